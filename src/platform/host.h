@@ -1,0 +1,82 @@
+// The seam between the machine (platform.h) and the host it runs on. Only the
+// platform layer includes this: the SDL backend and the headless backend each
+// implement Host, and main picks one from the command line.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace Machine {
+
+struct Options {
+    bool Headless = false;
+    std::string ScriptPath;   // scripted input (docs/script.md)
+    std::string ShotsDir;     // where `shot NAME` writes NAME.png
+    std::string TracePath;    // event log (docs/trace.md)
+    std::string WavPath;      // headless: the run's audio as a WAV file
+    std::string DataDir;      // empty: found beside the executable
+    uint32_t HeapBytes = 0;   // 0: the default budget
+    bool NoMouse = false;
+    bool NoMusicDriver = false;
+    bool SquarePixels = false;  // desktop: no 4:3 correction
+    bool Fullscreen = false;
+    uint32_t Seed = 1;
+};
+
+// Free conventional memory a DOS program of this size would typically see.
+constexpr uint32_t kDefaultHeapBytes = 560 * 1024;
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Microseconds since the host started; never goes back.
+    virtual uint64_t NowUs() = 0;
+    // One idle pass of a program that is waiting (see Machine::Idle). The
+    // host may hand over input (PushKeystroke, AddMouseMotion, ...) or
+    // request the end of the run (throws ProgramEnd).
+    virtual void Idle(IdleReason reason) = 0;
+    // Lets time pass up to the given moment (a busy wait of the program).
+    virtual void WaitUntil(uint64_t us) = 0;
+    virtual uint32_t ClockSeed() = 0;
+    // The machine's mode or frame changed in a way the display must show now
+    // (mode switch). The desktop host also refreshes on its own in Idle.
+    virtual void DisplayChanged() {}
+};
+
+// ---- Lifecycle (main only) ----------------------------------------------------
+
+// Resets every device to its power-on state and attaches the host.
+void Start(const Options& options, std::unique_ptr<Host> host);
+// Detaches the host, flushes the trace.
+void Stop();
+const Options& CurrentOptions();
+Host& CurrentHost();
+
+// ---- Host-facing input ----------------------------------------------------------
+
+// keystroke: low byte character, high byte scan code.
+void PushKeystroke(uint16_t keystroke);
+bool KeystrokeQueued();
+void AddMouseMotion(int dx, int dy);
+void AddMousePress();
+void SetMousePresent(bool present);
+bool MousePresent();
+// Index in the keyboard layout's sense does not matter: hosts translate their
+// keys to these keystrokes (character | scan code << 8).
+uint16_t KeystrokeForCharacter(char character);
+
+// The time of the next timer tick that Idle/WaitUntil would deliver.
+uint64_t NextTickUs();
+// Delivers every timer tick due at NowUs (calls the handler in vector 8).
+void DeliverDueTicks();
+
+// Writes the visible screen (video memory through the DAC, 8-bit colour) as
+// PNG. Returns false when the file cannot be written.
+bool WriteScreenshot(const std::string& path);
+// The visible screen as 320 x 200 RGB bytes (text mode shows black).
+void RenderScreenRgb(uint8_t* rgb);
+
+}  // namespace Machine
