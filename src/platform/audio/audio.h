@@ -1,0 +1,71 @@
+// The machine's sound: the PC speaker and the resident music driver, rendered
+// on request into one mono stream of 16-bit samples at kSampleRateHz.
+//
+// Stream clock. The stream's frame 0 belongs to machine time originUs; a
+// change made by the program at machine time t (Machine::NowUs) is placed at
+//     frame = (t - originUs + latencyUs) * kSampleRateHz / 1'000'000
+// so every speaker step and every driver command sounds at its own sample,
+// whatever size the buffers are pulled in. A change whose frame has already
+// been rendered is placed at the first frame of the next Render.
+//
+//  - Headless: Reset leaves origin 0 and latency 0. The backend keeps the
+//    stream up to date by rendering FrameAtUs(NowUs()) - FramesRendered()
+//    frames whenever it wants samples (before writing the WAV, or at every
+//    wait), so the output depends only on virtual time.
+//  - Desktop: call StartStream(NowUs(), latency) when the device opens, then
+//    from the audio callback SyncStream(<same clock>) and Render. A latency of
+//    about 25 ms plus one device buffer keeps a call-to-sound time under
+//    50 ms; SyncStream re-anchors the origin when the device clock has
+//    drifted from the machine clock by more than half the latency.
+//
+// Threads: Render and SyncStream may run on the host's audio thread while the
+// program's thread calls the driver and the speaker; all state is shared
+// under one lock that is held only for short work. Nothing ever waits for the
+// audio thread: when nobody renders, pending changes are folded into the
+// state so that memory stays bounded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/host.h"
+
+namespace Machine::Audio {
+
+constexpr uint32_t kSampleRateHz = 44100;
+
+// Power-on: speaker silent, no song, stream at frame 0 with origin 0 and no
+// latency. The music driver is installed unless options.NoMusicDriver.
+void Reset(const Options& options);
+
+// True when the driver's signature is at interrupt 0x64's entry.
+bool DriverInstalled();
+// A host without working audio output removes the driver (the program then
+// runs without music, as on a PC without the resident driver).
+void RemoveDriver();
+// The bytes at interrupt 0x64's entry: "FXDRIVER" inside the first 254 when
+// installed, zeros otherwise. Bytes past the entry's length read as 0.
+void DriverEntry(uint8_t* destination, size_t count);
+// Replaces the entry's bytes (tests: the signature at chosen places). At most
+// 512 bytes are kept. Does not change whether calls are answered.
+void SetDriverEntry(const uint8_t* bytes, size_t count);
+
+// Frame 0 of the stream is machine time originUs; changes are placed
+// latencyUs later (see above). Keeps what was rendered so far.
+void StartStream(uint64_t originUs, uint32_t latencyUs);
+// Desktop audio callback, before Render: nowUs is the machine clock now.
+void SyncStream(uint64_t nowUs);
+// The stream frame a change made at machine time us is placed at.
+uint64_t FrameAtUs(uint64_t us);
+// Frames rendered since Reset.
+uint64_t FramesRendered();
+
+// Writes the next frameCount mono samples of the stream. Thread-safe.
+void Render(int16_t* frames, uint32_t frameCount);
+
+// The speaker sounds hz from machine time us on (0: silent). Calls must come
+// in time order. Machine::SpeakerTone/SpeakerOff add the trace line and the
+// time; this is the device underneath.
+void SpeakerToneAt(uint64_t us, uint16_t hz);
+
+}  // namespace Machine::Audio
