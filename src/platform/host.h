@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -24,6 +25,8 @@ struct Options {
     bool SquarePixels = false;  // desktop: no 4:3 correction
     bool Fullscreen = false;
     uint32_t Seed = 1;
+    bool KeepTrace = false;   // keep the trace in memory (tests); implied by TracePath
+    uint64_t MaxVirtualUs = 4ull * 3600 * 1000000;  // headless: a run longer than this fails
 };
 
 // Free conventional memory a DOS program of this size would typically see.
@@ -60,7 +63,14 @@ Host& CurrentHost();
 // keystroke: low byte character, high byte scan code.
 void PushKeystroke(uint16_t keystroke);
 bool KeystrokeQueued();
+// The host pointer's place in the 320 x 200 picture (clamped to it). The mouse
+// driver reports its change as motion; a reset makes the next report carry the
+// whole position, so the program's pointer follows the host pointer exactly.
+void SetMousePosition(int x, int y);
 void AddMouseMotion(int dx, int dy);
+// A left-button press at the current position. Until the program has read
+// it (function 5), motion reports stop at the place of the press, so the
+// click is hit-tested where it was made.
 void AddMousePress();
 void SetMousePresent(bool present);
 bool MousePresent();
@@ -72,6 +82,12 @@ uint16_t KeystrokeForCharacter(char character);
 uint64_t NextTickUs();
 // Delivers every timer tick due at NowUs (calls the handler in vector 8).
 void DeliverDueTicks();
+
+// Lines of the in-memory trace (Options.KeepTrace or TracePath).
+const std::vector<std::string>& TraceLines();
+void ClearTrace();
+// Timer ticks delivered since Start.
+uint64_t TicksSinceStart();
 
 // Writes the visible screen (video memory through the DAC, 8-bit colour) as
 // PNG. Returns false when the file cannot be written.

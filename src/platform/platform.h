@@ -45,10 +45,10 @@ const uint8_t* VideoMemory();
 // count), 0x3C9 takes red, green, blue (6 bits each; higher bits dropped) and
 // then advances the index, wrapping from 255 to 0. Other ports are ignored.
 void OutPort(uint16_t port, uint8_t value);
-// Port input: 0x3DA gives bit 3 set while a vertical retrace (about 70 Hz) is
-// in progress. Reading it is a wait: after the read, time moves on to the next
-// change of the retrace bit, so a polling loop sees every edge. Other ports
-// read 0.
+// Port input: 0x3DA gives bit 3 set while a vertical retrace (about 70 Hz,
+// 0.9 ms long) is in progress. Reading it takes time: 50 us during a retrace,
+// and up to the start of the next retrace otherwise, so polling loops neither
+// spin nor miss an edge. Other ports read 0.
 uint8_t InPort(uint16_t port);
 // The DAC: 256 entries of red, green, blue, 6 bits each.
 const uint8_t* Dac();

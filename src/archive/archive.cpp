@@ -1,0 +1,137 @@
+#include "archive/archive.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "devices/runtime/runtime.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int32_t kDirectoryStart = 14;
+constexpr int kEntryBytes = 21;
+constexpr int kNameBytes = 12;
+
+struct Archive {
+    int16_t mode = 0;
+    std::string baseName;
+    int archiveFile = -1;
+    int looseFile = -1;
+    std::string currentName;
+    int32_t currentSize = 0;
+};
+
+Archive archive;
+
+int32_t ReadInt32(const uint8_t* p) {
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                                uint32_t{p[3]} << 24);
+}
+
+std::string UpperCase(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+// The program trusts every lookup, so one that fails cannot go on: back to
+// text mode with one line that says what is missing.
+[[noreturn]] void StopMissing(const std::string& what) {
+    Machine::SetVideoMode(3);
+    WriteLine(what);
+    EndProgram(1);
+}
+
+int CurrentFile() { return archive.mode == kArchiveFile ? archive.archiveFile : archive.looseFile; }
+
+void FindInArchive() {
+    const int file = archive.archiveFile;
+    const int64_t fileSize = Machine::FileSize(file);
+    Machine::FileSeek(file, kDirectoryStart);
+    std::array<uint8_t, kEntryBytes> entry{};
+    // No entry count: the directory ends, at the latest, with the file.
+    for (int64_t at = kDirectoryStart; at + kEntryBytes <= fileSize; at += kEntryBytes) {
+        Machine::FileRead(file, entry.data(), kEntryBytes);
+        const int length = std::min<int>(entry[0], kNameBytes);
+        if (std::string_view(reinterpret_cast<const char*>(&entry[1]), length) !=
+            archive.currentName)
+            continue;
+        const int32_t offset = ReadInt32(&entry[13]);
+        archive.currentSize = ReadInt32(&entry[17]);
+        if (offset < 0 || archive.currentSize < 0 || offset > fileSize ||
+            archive.currentSize > fileSize - offset)
+            StopMissing("Resource " + archive.currentName + " lies outside the archive " +
+                        archive.baseName);
+        Machine::FileSeek(file, offset);
+        return;
+    }
+    StopMissing("Resource " + archive.currentName + " not found in the archive " +
+                archive.baseName);
+}
+
+}  // namespace
+
+void ArchiveBanner() { WriteLine("Zottel resource archive 1.0"); }
+
+void ResetArchive() {
+    if (archive.archiveFile >= 0) Machine::FileClose(archive.archiveFile);
+    if (archive.looseFile >= 0) Machine::FileClose(archive.looseFile);
+    archive = Archive{};
+}
+
+void OpenArchive(std::string_view name, int16_t mode) {
+    ResetArchive();
+    archive.mode = mode;
+    archive.baseName = std::string(name);
+    if (mode != kArchiveFile) return;
+    if (archive.baseName.find('.') == std::string::npos) archive.baseName += ".ZAR";
+    archive.archiveFile = Machine::FileOpen(archive.baseName);
+    if (archive.archiveFile < 0) StopMissing("Archive " + archive.baseName + " not found");
+}
+
+void CloseArchive() {
+    if (archive.mode == kArchiveFile && archive.archiveFile >= 0) {
+        Machine::FileClose(archive.archiveFile);
+        archive.archiveFile = -1;
+    }
+}
+
+void OpenResource(std::string_view name) {
+    archive.currentName = UpperCase(name);
+    Machine::Trace("resource " + archive.currentName);
+    if (archive.mode == kArchiveFile) {
+        FindInArchive();
+        return;
+    }
+    if (archive.looseFile >= 0) Machine::FileClose(archive.looseFile);
+    const std::string path = archive.baseName + "\\" + archive.currentName;
+    archive.looseFile = Machine::FileOpen(path);
+    if (archive.looseFile < 0) StopMissing("Resource " + archive.currentName + " not found in " +
+                                           archive.baseName);
+}
+
+void CloseResource() {
+    if (archive.mode == kLooseFiles && archive.looseFile >= 0) {
+        Machine::FileClose(archive.looseFile);
+        archive.looseFile = -1;
+    }
+}
+
+void ReadResource(uint8_t* buffer, uint16_t count) {
+    const uint32_t got = Machine::FileRead(CurrentFile(), buffer, count);
+    std::memset(buffer + got, 0, count - got);
+}
+
+void SkipResource(int32_t delta) {
+    const int file = CurrentFile();
+    Machine::FileSeek(file, Machine::FileTell(file) + delta);
+}
+
+int32_t ResourceSize() {
+    if (archive.mode == kArchiveFile) return archive.currentSize;
+    return static_cast<int32_t>(Machine::FileSize(archive.looseFile));
+}
+
+const std::string& CurrentResourceName() { return archive.currentName; }

@@ -1,0 +1,47 @@
+// What the monitor shows: video memory through the DAC, and screenshots.
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace Machine {
+
+void RenderScreenRgb(uint8_t* rgb) {
+    const size_t bytes = size_t{kVideoBytes} * 3;
+    if (VideoMode() != 0x13) {
+        std::fill(rgb, rgb + bytes, uint8_t{0});
+        return;
+    }
+    const uint8_t* memory = VideoMemory();
+    const uint8_t* dac = Dac();
+    for (size_t i = 0; i < kVideoBytes; ++i) {
+        const uint8_t* entry = dac + memory[i] * 3u;
+        for (int c = 0; c < 3; ++c)  // 6-bit DAC values spread over 8 bits
+            rgb[i * 3 + c] = static_cast<uint8_t>(entry[c] << 2 | entry[c] >> 4);
+    }
+}
+
+bool WriteScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgb(size_t{kVideoBytes} * 3);
+    RenderScreenRgb(rgb.data());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info && !setjmp(png_jmpbuf(png));
+    if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, 320, 200, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < 200; ++y) png_write_row(png, rgb.data() + y * 320 * 3);
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace Machine

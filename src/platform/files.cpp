@@ -1,0 +1,100 @@
+// DOS file access, read only, inside the data directory.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/machine_internal.h"
+
+namespace Machine {
+namespace {
+
+std::vector<std::FILE*> files;
+
+// A DOS name of the data directory as a host path; empty when the name could
+// leave the directory (absolute, drive letter, or a ".." part).
+std::string HostPath(std::string_view dosName) {
+    if (dosName.empty() || dosName.front() == '\\' || dosName.front() == '/') return {};
+    if (dosName.find(':') != std::string_view::npos) return {};
+    std::string relative;
+    std::string part;
+    for (size_t i = 0; i <= dosName.size(); ++i) {
+        const char c = i < dosName.size() ? dosName[i] : '\\';
+        if (c == '\\' || c == '/') {
+            if (part == "..") return {};
+            if (!part.empty() && part != ".") relative += (relative.empty() ? "" : "/") + part;
+            part.clear();
+        } else if (c == '\0') {
+            return {};
+        } else {
+            part += c;
+        }
+    }
+    if (relative.empty()) return {};
+    const std::string& dir = CurrentOptions().DataDir;
+    return dir.empty() ? relative : dir + "/" + relative;
+}
+
+std::FILE* FileFor(int handle) {
+    if (handle < 0 || static_cast<size_t>(handle) >= files.size()) return nullptr;
+    return files[static_cast<size_t>(handle)];
+}
+
+}  // namespace
+
+void Internal::ResetFiles() { CloseFiles(); }
+
+void Internal::CloseFiles() {
+    for (std::FILE* file : files)
+        if (file) std::fclose(file);
+    files.clear();
+}
+
+int FileOpen(std::string_view dosName) {
+    const std::string path = HostPath(dosName);
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    Trace("file " + std::string(dosName) + (file ? "" : " missing"));
+    if (!file) return -1;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i]) {
+            files[i] = file;
+            return static_cast<int>(i);
+        }
+    }
+    files.push_back(file);
+    return static_cast<int>(files.size() - 1);
+}
+
+uint32_t FileRead(int handle, uint8_t* destination, uint32_t count) {
+    std::FILE* file = FileFor(handle);
+    if (!file || count == 0) return 0;
+    return static_cast<uint32_t>(std::fread(destination, 1, count, file));
+}
+
+void FileSeek(int handle, int64_t position) {
+    if (std::FILE* file = FileFor(handle))
+        std::fseek(file, static_cast<long>(position < 0 ? 0 : position), SEEK_SET);
+}
+
+int64_t FileTell(int handle) {
+    std::FILE* file = FileFor(handle);
+    return file ? std::ftell(file) : 0;
+}
+
+int64_t FileSize(int handle) {
+    std::FILE* file = FileFor(handle);
+    if (!file) return 0;
+    const long here = std::ftell(file);
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return size;
+}
+
+void FileClose(int handle) {
+    if (std::FILE* file = FileFor(handle)) {
+        std::fclose(file);
+        files[static_cast<size_t>(handle)] = nullptr;
+    }
+}
+
+}  // namespace Machine

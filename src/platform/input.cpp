@@ -1,0 +1,129 @@
+// Keyboard BIOS and mouse driver.
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "platform/machine_internal.h"
+
+namespace Machine {
+namespace {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct Input {
+    std::deque<uint16_t> keys;
+    bool mousePresent = true;
+    Point position;      // host pointer in the picture
+    Point reported;      // where the last motion report left the program
+    Point pressedAt;     // position of the first unread press
+    uint16_t presses = 0;
+};
+
+Input input;
+
+int ClampTo(int value, int limit) { return std::clamp(value, 0, limit - 1); }
+
+// PC scan codes of the keys a host may hand over by character.
+uint8_t ScanCodeFor(char c) {
+    static const std::string kTopRow = "1234567890";
+    static const std::string kLetters = "qwertyuiopasdfghjklzxcvbnm";
+    static const uint8_t kLetterScans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
+                                           0x19, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25,
+                                           0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
+    const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (auto at = kTopRow.find(c); at != std::string::npos) return static_cast<uint8_t>(2 + at);
+    if (auto at = kLetters.find(lower); at != std::string::npos) return kLetterScans[at];
+    switch (c) {
+        case 13: return 0x1C;
+        case ' ': return 0x39;
+        case 27: return 0x01;
+        case 8: return 0x0E;
+        case 9: return 0x0F;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void Internal::ResetInput() {
+    input = Input{};
+    input.mousePresent = !CurrentOptions().NoMouse;
+}
+
+uint16_t KeystrokeForCharacter(char character) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(character) | ScanCodeFor(character) << 8);
+}
+
+void PushKeystroke(uint16_t keystroke) { input.keys.push_back(keystroke); }
+bool KeystrokeQueued() { return !input.keys.empty() || input.presses > 0; }
+
+bool KeyWaiting() {
+    if (!input.keys.empty()) return true;
+    Idle(IdleReason::Input);
+    return !input.keys.empty();
+}
+
+uint16_t ReadKeystroke() {
+    while (input.keys.empty()) Idle(IdleReason::Input);
+    const uint16_t key = input.keys.front();
+    input.keys.pop_front();
+    return key;
+}
+
+void SetMousePresent(bool present) { input.mousePresent = present; }
+bool MousePresent() { return input.mousePresent; }
+
+void SetMousePosition(int x, int y) {
+    input.position = {ClampTo(x, 320), ClampTo(y, 200)};
+}
+
+void AddMouseMotion(int dx, int dy) {
+    SetMousePosition(input.position.x + dx, input.position.y + dy);
+}
+
+void AddMousePress() {
+    if (!input.mousePresent) return;
+    if (input.presses == 0) input.pressedAt = input.position;
+    ++input.presses;
+}
+
+namespace {
+
+void MouseReset(Registers& r) {
+    r.AX = input.mousePresent ? 0xFFFF : 0;
+    if (!input.mousePresent) return;
+    input.reported = {};
+    input.presses = 0;
+}
+
+void MousePressInfo(Registers& r) {
+    r.BX = input.presses;
+    input.presses = 0;
+    if (r.BX == 0) Idle(IdleReason::Input);
+}
+
+void MouseMotion(Registers& r) {
+    const Point to = input.presses > 0 ? input.pressedAt : input.position;
+    r.CX = static_cast<uint16_t>(to.x - input.reported.x);
+    r.DX = static_cast<uint16_t>(to.y - input.reported.y);
+    input.reported = to;
+}
+
+}  // namespace
+
+void MouseInterrupt(Registers& registers) {
+    // Without a driver the interrupt returns the registers as they were, so
+    // a reset reads back AX = 0.
+    if (!input.mousePresent) return;
+    switch (registers.AX) {
+        case 0: MouseReset(registers); break;
+        case 5: if (registers.BX == 0) MousePressInfo(registers); break;
+        case 11: MouseMotion(registers); break;
+        default: break;
+    }
+}
+
+}  // namespace Machine

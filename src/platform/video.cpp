@@ -1,0 +1,126 @@
+// VGA: the mode 0x13 frame, the DAC behind ports 0x3C8/0x3C9 and the
+// retrace bit of port 0x3DA.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "platform/machine_internal.h"
+
+namespace Machine {
+namespace {
+
+// 70.086 Hz frames of mode 0x13; the vertical retrace takes about the first
+// 0.9 ms of each.
+constexpr uint64_t kFrameUs = 14268;
+constexpr uint64_t kRetraceUs = 900;
+
+struct Video {
+    uint8_t mode = 3;
+    std::array<uint8_t, kVideoBytes> memory{};
+    std::array<uint8_t, 768> dac{};
+    uint8_t dacIndex = 0;
+    uint8_t dacComponent = 0;
+    uint32_t dacWritesSinceIndex = 0;
+    int dacTraceIndex = -1;
+    bool retraceSeen = false;
+};
+
+Video video;
+
+bool InRetrace(uint64_t us) { return us % kFrameUs < kRetraceUs; }
+
+// One read of the status port takes a moment; a read that finds no retrace
+// sleeps up to the next one, since every caller polls for it.
+constexpr uint64_t kPortReadUs = 50;
+
+uint64_t TimeAfterRead(uint64_t us) {
+    if (InRetrace(us)) return us + kPortReadUs;
+    return us - us % kFrameUs + kFrameUs;
+}
+
+}  // namespace
+
+void Internal::ResetVideo() { video = Video{}; }
+
+void Internal::FlushDacTrace() {
+    if (video.dacTraceIndex < 0) return;
+    const int index = video.dacTraceIndex;
+    video.dacTraceIndex = -1;
+    Trace("dac " + std::to_string(index) + " " + std::to_string(video.dacWritesSinceIndex / 3));
+}
+
+void SetVideoMode(uint8_t mode) {
+    Trace("mode " + std::to_string(mode));
+    video.mode = mode;
+    if (mode == 0x13) {
+        video.memory.fill(0);
+        video.dac.fill(0);
+    }
+    if (Internal::HostAttached()) CurrentHost().DisplayChanged();
+}
+
+uint8_t VideoMode() { return video.mode; }
+
+void StoreVideoByte(uint16_t offset, uint8_t value) {
+    if (offset < kVideoBytes) video.memory[offset] = value;
+}
+
+void StoreVideoWord(uint16_t offset, uint16_t value) {
+    StoreVideoByte(offset, static_cast<uint8_t>(value & 0xFF));
+    if (offset < kVideoBytes - 1) video.memory[offset + 1u] = static_cast<uint8_t>(value >> 8);
+}
+
+uint8_t LoadVideoByte(uint16_t offset) { return offset < kVideoBytes ? video.memory[offset] : 0; }
+
+uint16_t LoadVideoWord(uint16_t offset) {
+    const uint16_t high = offset < kVideoBytes - 1 ? video.memory[offset + 1u] : 0;
+    return static_cast<uint16_t>(LoadVideoByte(offset) | high << 8);
+}
+
+void MoveVideoBytes(uint16_t offset, const uint8_t* source, uint16_t count) {
+    if (offset >= kVideoBytes) return;
+    const size_t n = std::min<size_t>(count, kVideoBytes - offset);
+    std::memcpy(video.memory.data() + offset, source, n);
+}
+
+void MoveVideoWords(uint16_t offset, const uint8_t* source, uint16_t wordCount) {
+    if (offset >= kVideoBytes) return;
+    const size_t n = std::min<size_t>(size_t{wordCount} * 2, kVideoBytes - offset);
+    std::memcpy(video.memory.data() + offset, source, n);
+}
+
+const uint8_t* VideoMemory() { return video.memory.data(); }
+const uint8_t* Dac() { return video.dac.data(); }
+
+void OutPort(uint16_t port, uint8_t value) {
+    if (port == kDacWritePort) {
+        Internal::FlushDacTrace();
+        video.dacIndex = value;
+        video.dacComponent = 0;
+        video.dacWritesSinceIndex = 0;
+        if (Tracing()) video.dacTraceIndex = value;
+    } else if (port == kDacDataPort) {
+        video.dac[video.dacIndex * 3u + video.dacComponent] = value & 0x3F;
+        ++video.dacWritesSinceIndex;
+        if (++video.dacComponent == 3) {
+            video.dacComponent = 0;
+            video.dacIndex = static_cast<uint8_t>(video.dacIndex + 1);
+        }
+    }
+}
+
+uint8_t InPort(uint16_t port) {
+    if (port != kInputStatusPort) return 0;
+    const uint64_t now = NowUs();
+    const bool retrace = InRetrace(now);
+    if (retrace && !video.retraceSeen) Trace("retrace");
+    video.retraceSeen = retrace;
+    if (Internal::HostAttached()) {
+        CurrentHost().WaitUntil(TimeAfterRead(now));
+        DeliverDueTicks();
+    }
+    return retrace ? kRetraceBit : 0;
+}
+
+}  // namespace Machine

@@ -1,0 +1,160 @@
+#include <algorithm>
+
+#include "devices/runtime/runtime.h"
+#include "platform/platform.h"
+#include "platform/script.h"
+#include "support/machine_fixture.h"
+
+namespace {
+
+class HeapTest : public MachineTest {};
+
+TEST_F(HeapTest, FirstFitWithFragmentationAndExactBudget) {
+    Machine::Options options = TestOptions();
+    options.HeapBytes = 262140;
+    StartMachine(options);
+    EXPECT_EQ(FreeMemoryTotal(), 262140u);
+    uint8_t* a = Allocate(1000);  // 1008 bytes in paragraphs
+    uint8_t* b = Allocate(64000);
+    uint8_t* c = Allocate(10);
+    EXPECT_EQ(FreeMemoryTotal(), 262140u - 1008 - 64000 - 16);
+    Release(b, 64000);
+    EXPECT_EQ(LargestFreeBlock(), 262140u - 1008 - 64000 - 16);  // the tail beats the hole
+    uint8_t* d = Allocate(60000);  // fits the hole left by b
+    EXPECT_EQ(LargestFreeBlock(), 262140u - 1008 - 64000 - 16);
+    Release(a, 1000);
+    Release(c, 10);
+    Release(d, 60000);
+    EXPECT_EQ(FreeMemoryTotal(), 262140u);
+    EXPECT_EQ(LargestFreeBlock(), 262140u);
+    EXPECT_EQ(TraceEvents("alloc").size(), 4u);
+    EXPECT_EQ(TraceEvents("release").size(), 4u);
+}
+
+TEST_F(HeapTest, AnAllocationThatCannotBeMetEndsTheRun) {
+    Machine::Options options = TestOptions();
+    options.HeapBytes = 1000;
+    StartMachine(options);
+    EXPECT_EQ(RunUntilEnd([] { Allocate(2000); }), 1);
+    EXPECT_EQ(TraceEvents("stdout").back(), "stdout Heap overflow: no free block of 2000 bytes");
+}
+
+TEST_F(HeapTest, AReleaseWithTheWrongSizeIsCaught) {
+    StartMachine();
+    uint8_t* block = Allocate(100);
+    EXPECT_EQ(RunUntilEnd([&] { Release(block, 99); }), 1);
+    Release(block, 100);
+}
+
+class InputTest : public MachineTest {
+protected:
+    void SetUp() override { ResetRuntime(); }
+    static Machine::Registers Mouse(uint16_t function) {
+        Machine::Registers r;
+        r.AX = function;
+        Machine::MouseInterrupt(r);
+        return r;
+    }
+};
+
+TEST_F(InputTest, KeysWithoutACharacterGiveZeroThenTheirScanCode) {
+    StartMachine();
+    Machine::PushKeystroke(Machine::KeystrokeForCharacter('7'));
+    Machine::PushKeystroke(0x4B << 8);  // cursor left
+    Machine::PushKeystroke(Machine::KeystrokeForCharacter(13));
+    EXPECT_EQ(NextKey(), '7');
+    EXPECT_EQ(NextKey(), 0);
+    EXPECT_TRUE(KeyAvailable());  // the scan code still waits
+    EXPECT_EQ(NextKey(), 0x4B);
+    EXPECT_EQ(NextKey(), 13);
+    EXPECT_FALSE(KeyAvailable());
+}
+
+TEST_F(InputTest, MouseReportsMotionPressesAndResets) {
+    StartMachine();
+    EXPECT_EQ(Mouse(0).AX, 0xFFFF);
+    Machine::SetMousePosition(100, 50);
+    Machine::Registers motion = Mouse(11);
+    EXPECT_EQ(static_cast<int16_t>(motion.CX), 100);
+    EXPECT_EQ(static_cast<int16_t>(motion.DX), 50);
+    Machine::SetMousePosition(90, 55);
+    motion = Mouse(11);
+    EXPECT_EQ(static_cast<int16_t>(motion.CX), -10);
+    EXPECT_EQ(static_cast<int16_t>(motion.DX), 5);
+    Machine::AddMousePress();
+    Machine::AddMousePress();
+    EXPECT_EQ(Mouse(5).BX, 2);
+    EXPECT_EQ(Mouse(5).BX, 0);
+    Mouse(0);  // a reset makes the next report carry the whole position
+    EXPECT_EQ(static_cast<int16_t>(Mouse(11).CX), 90);
+}
+
+TEST_F(InputTest, MotionAfterAPressWaitsUntilThePressIsRead) {
+    StartMachine();
+    Mouse(0);
+    Machine::SetMousePosition(30, 40);
+    Machine::AddMousePress();
+    Machine::SetMousePosition(200, 150);
+    Machine::Registers motion = Mouse(11);
+    EXPECT_EQ(motion.CX, 30);
+    EXPECT_EQ(motion.DX, 40);
+    EXPECT_EQ(Mouse(5).BX, 1);
+    motion = Mouse(11);
+    EXPECT_EQ(motion.CX, 170);
+    EXPECT_EQ(motion.DX, 110);
+}
+
+TEST_F(InputTest, WithoutAMouseTheDriverAnswersNothing) {
+    Machine::Options options = TestOptions();
+    options.NoMouse = true;
+    StartMachine(options);
+    EXPECT_EQ(Mouse(0).AX, 0);
+}
+
+TEST(RuntimeTest, NumberAndTextConversions) {
+    EXPECT_EQ(NumberToText(0), "0");
+    EXPECT_EQ(NumberToText(-45), "-45");
+    EXPECT_EQ(NumberToText(32767), "32767");
+    const struct {
+        const char* text;
+        int16_t value;
+    } cases[] = {{"7", 7}, {"07", 7}, {"  12", 12}, {"-3", -3}, {"1?", 0}, {"??", 0},
+                 {"", 0},  {"1 2", 0}, {"40000", 0}, {"-32768", -32768}};
+    for (const auto& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << c.text;
+}
+
+TEST(RuntimeTest, RandomBelowStaysInRangeAndCoversIt) {
+    ResetRuntime();
+    std::vector<int> seen(9, 0);
+    for (int i = 0; i < 9000; ++i) {
+        EXPECT_EQ(RandomBelow(1), 0);
+        const int16_t r = RandomBelow(9);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 9);
+        ++seen[static_cast<size_t>(r)];
+    }
+    for (int count : seen) EXPECT_NEAR(count, 1000, 150);
+}
+
+TEST(ScriptTest, ParsesEveryCommandAndNamesABadLine) {
+    std::vector<Machine::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(Machine::ParseScript("key 5\ntype 12 # two keys\nkey enter\nkey left\n"
+                                     "move 10 20\nclick 30 40\nclick\nticks 36\nwait\n"
+                                     "shot menu\nquit\n",
+                                     commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 12u);
+    EXPECT_EQ(commands[1].keystroke & 0xFF, '1');
+    EXPECT_EQ(commands[3].keystroke, 13 | 0x1C << 8);
+    EXPECT_EQ(commands[4].keystroke, 0x4B << 8);
+    EXPECT_TRUE(commands[6].moves);
+    EXPECT_FALSE(commands[7].moves);
+    EXPECT_EQ(commands[8].count, 36u);
+    EXPECT_EQ(commands[10].name, "menu");
+    EXPECT_FALSE(Machine::ParseScript("key 5\njump 3\n", commands, error));
+    EXPECT_EQ(error, "script line 2: cannot read \"jump 3\"");
+    EXPECT_FALSE(Machine::ParseScript("shot ../x\n", commands, error));
+}
+
+}  // namespace
