@@ -50,9 +50,9 @@ void DriverEntry(uint8_t* destination, size_t count);
 // 512 bytes are kept. Does not change whether calls are answered.
 void SetDriverEntry(const uint8_t* bytes, size_t count);
 
-// Frame 0 of the stream is machine time originUs; changes are placed
+// The next frame rendered belongs to machine time nowUs; changes are placed
 // latencyUs later (see above). Keeps what was rendered so far.
-void StartStream(uint64_t originUs, uint32_t latencyUs);
+void StartStream(uint64_t nowUs, uint32_t latencyUs);
 // Desktop audio callback, before Render: nowUs is the machine clock now.
 void SyncStream(uint64_t nowUs);
 // The stream frame a change made at machine time us is placed at.

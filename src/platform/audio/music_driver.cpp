@@ -1,0 +1,183 @@
+// The resident music driver behind interrupt 0x64 (docs/music-driver.md).
+// It keeps the song in buffers that the program lends it, reads the song file
+// itself, and plays nothing that the CMF check has not accepted.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_internal.h"
+#include "platform/audio/cmf_validate.h"
+#include "platform/platform.h"
+
+namespace Machine {
+namespace Audio {
+namespace {
+
+constexpr uint16_t kSongBufferBytes = 4096;
+constexpr size_t kBufferSlots = 64;
+constexpr size_t kMaxNameBytes = 255;
+constexpr uint16_t kNone = 0xFFFF;  // -1 in BX
+
+struct DriverState {
+    std::array<uint8_t*, kBufferSlots> buffers{};
+    bool songLoaded = false;
+};
+
+DriverState state;
+
+std::string NameAt(const void* pointer) {
+    const auto* text = static_cast<const char*>(pointer);
+    std::string name;
+    if (!text) return name;
+    while (name.size() < kMaxNameBytes && text[name.size()] != 0) name += text[name.size()];
+    return name;
+}
+
+size_t BuffersFor(int64_t bytes) {
+    return static_cast<size_t>((bytes + kSongBufferBytes - 1) / kSongBufferBytes);
+}
+
+// The whole file, or why it cannot be had. Files too large for the buffer
+// table are not read at all.
+std::string ReadSong(const std::string& name, std::vector<uint8_t>& bytes, int64_t& size) {
+    const int handle = FileOpen(name);
+    if (handle < 0) return "file not found";
+    size = FileSize(handle);
+    if (size <= 0) {
+        FileClose(handle);
+        return "file empty";
+    }
+    if (BuffersFor(size) > kBufferSlots) {
+        FileClose(handle);
+        return "needs " + std::to_string(BuffersFor(size)) + " buffers, more than 64";
+    }
+    bytes.resize(static_cast<size_t>(size));
+    const uint32_t read = FileRead(handle, bytes.data(), static_cast<uint32_t>(size));
+    FileClose(handle);
+    if (read != size) return "file cut short while reading";
+    return Cmf::Validate(bytes);
+}
+
+std::string Hex(uint16_t value) {
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "%04X", value);
+    return text.data();
+}
+
+void TraceCall(uint16_t function, const Registers& in, const std::string& note) {
+    if (!Tracing()) return;
+    std::string line = "music " + std::to_string(function) + " BX=" + Hex(in.BX) +
+                       " CX=" + Hex(in.CX) + " DX=" + Hex(in.DX);
+    if (!note.empty()) line += " " + note;
+    Trace(line);
+}
+
+std::string NeedBuffers(Registers& registers) {
+    const std::string name = NameAt(registers.Pointer);
+    std::vector<uint8_t> bytes;
+    int64_t size = 0;
+    const std::string why = ReadSong(name, bytes, size);
+    if (why.empty() || why.starts_with("needs")) {
+        const size_t last = BuffersFor(size) - 1;
+        registers.BX = static_cast<uint16_t>(std::min<size_t>(last, 0x7FFF));
+    } else {
+        registers.BX = kNone;
+    }
+    return name + " -> BX=" + Hex(registers.BX) + (why.empty() ? "" : " (" + why + ")");
+}
+
+std::string TakeBuffer(const Registers& registers) {
+    if (registers.BX >= kBufferSlots) return "ignored: only 64 buffers";
+    if (!registers.Pointer) return "ignored: no block";
+    state.buffers[registers.BX] = static_cast<uint8_t*>(registers.Pointer);
+    return {};
+}
+
+// Copies the song through the lent buffers, as the driver keeps it there.
+std::string StoreInBuffers(const std::vector<uint8_t>& bytes) {
+    const size_t count = BuffersFor(static_cast<int64_t>(bytes.size()));
+    for (size_t i = 0; i < count; ++i) {
+        if (!state.buffers[i]) return "buffer " + std::to_string(i) + " not given";
+    }
+    for (size_t i = 0, at = 0; i < count; ++i, at += kSongBufferBytes) {
+        const size_t part = std::min<size_t>(kSongBufferBytes, bytes.size() - at);
+        std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(at), part, state.buffers[i]);
+    }
+    return {};
+}
+
+std::shared_ptr<const std::vector<uint8_t>> GatherFromBuffers(size_t size) {
+    auto song = std::make_shared<std::vector<uint8_t>>(size);
+    for (size_t i = 0, at = 0; at < size; ++i, at += kSongBufferBytes) {
+        const size_t part = std::min<size_t>(kSongBufferBytes, size - at);
+        std::copy_n(state.buffers[i], part, song->begin() + static_cast<ptrdiff_t>(at));
+    }
+    return song;
+}
+
+std::string ReadIntoBuffers(const Registers& registers) {
+    const std::string name = NameAt(registers.Pointer);
+    std::vector<uint8_t> bytes;
+    int64_t size = 0;
+    std::string why = ReadSong(name, bytes, size);
+    if (why.empty()) why = StoreInBuffers(bytes);
+    state.songLoaded = why.empty();
+    if (!why.empty()) {
+        PostSongCommand(NowUs(), SongCommand::Unload);
+    } else {
+        PostSongCommand(NowUs(), SongCommand::Load, GatherFromBuffers(bytes.size()));
+    }
+    // The lent buffers go back to the program with FreeSong: forget them.
+    state.buffers.fill(nullptr);
+    return name + (why.empty() ? " loaded" : " not loaded (" + why + ")");
+}
+
+std::string Command(SongCommand command, const char* what) {
+    if (!state.songLoaded) return "no song";
+    PostSongCommand(NowUs(), command);
+    return what;
+}
+
+std::string Call(uint16_t function, Registers& registers) {
+    switch (function) {
+        case 6:
+            state = DriverState{};
+            PostSongCommand(NowUs(), SongCommand::Unload);
+            PostSongCommand(NowUs(), SongCommand::RepeatOff);
+            return "reset";
+        case 21: registers.BX = kSongBufferBytes; return "-> BX=" + Hex(registers.BX);
+        case 24:
+            PostSongCommand(NowUs(), registers.BX ? SongCommand::RepeatOn : SongCommand::RepeatOff);
+            return registers.BX ? "repeat on" : "repeat off";
+        case 20: return NeedBuffers(registers);
+        case 16: return TakeBuffer(registers);
+        case 0: return ReadIntoBuffers(registers);
+        case 26: return Command(SongCommand::FullVolume, "full volume");
+        case 1: return Command(SongCommand::Start, "start");
+        case 25: return Command(SongCommand::FadeOut, "fade out");
+        case 3: return Command(SongCommand::Stop, "stop");
+        default: return "unknown function";
+    }
+}
+
+}  // namespace
+
+void ResetDriver() { state = DriverState{}; }
+
+}  // namespace Audio
+
+void MusicInterrupt(Registers& registers) {
+    const uint16_t function = registers.AX;
+    const Registers in = registers;
+    if (!Audio::DriverInstalled()) {
+        Audio::TraceCall(function, in, "ignored: no driver");
+        return;
+    }
+    Audio::TraceCall(function, in, Audio::Call(function, registers));
+}
+
+}  // namespace Machine
