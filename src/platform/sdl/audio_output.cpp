@@ -1,0 +1,65 @@
+#include "platform/sdl/audio_output.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/audio/audio.h"
+
+namespace Machine::Sdl {
+namespace {
+
+// Small buffers keep a speaker tone close to the moment the program set it.
+constexpr uint16_t kBufferFrames = 512;
+// Room for the callback to come late without the stream running dry.
+constexpr uint32_t kLatencyUs = 25000;
+
+}  // namespace
+
+AudioOutput::~AudioOutput() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (!driver_.empty()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioOutput::Open(const Clock& clock) {
+    clock_ = &clock;
+    if (TryOpen()) return true;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    return TryOpen();
+}
+
+bool AudioOutput::TryOpen() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = static_cast<int>(Audio::kSampleRateHz);
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &AudioOutput::Fill;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    // No changes allowed: SDL converts to whatever the device wants, so the
+    // stream keeps its own rate and format.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    bufferFrames_ = got.samples;
+    driver_ = SDL_GetCurrentAudioDriver();
+    return true;
+}
+
+void AudioOutput::Start() {
+    if (!device_) return;
+    const uint64_t bufferUs = uint64_t{bufferFrames_} * 1000000 / Audio::kSampleRateHz;
+    Audio::StartStream(clock_->NowUs(), kLatencyUs + static_cast<uint32_t>(bufferUs));
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void AudioOutput::Fill(void* self, uint8_t* stream, int bytes) {
+    auto* output = static_cast<AudioOutput*>(self);
+    Audio::SyncStream(output->clock_->NowUs());
+    Audio::Render(reinterpret_cast<int16_t*>(stream),
+                  static_cast<uint32_t>(bytes) / sizeof(int16_t));
+}
+
+}  // namespace Machine::Sdl

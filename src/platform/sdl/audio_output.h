@@ -1,0 +1,43 @@
+// The sound card of the desktop: an SDL audio device whose callback pulls the
+// machine's sound stream.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/sdl/clock.h"
+
+namespace Machine::Sdl {
+
+class AudioOutput {
+public:
+    AudioOutput() = default;
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+    ~AudioOutput();
+
+    // Opens a device, paused: the system's default, or else SDL's dummy
+    // device, which consumes samples at the same pace without a sound card.
+    // False when neither opens. The clock is the machine's; the audio
+    // thread reads it too.
+    bool Open(const Clock& clock);
+    // Anchors the stream at the machine clock and lets the device play.
+    // Called once the machine is running.
+    void Start();
+    bool IsOpen() const { return device_ != 0; }
+    // The driver that plays, e.g. "pulseaudio" or "dummy".
+    const std::string& DriverName() const { return driver_; }
+
+private:
+    static void Fill(void* self, uint8_t* stream, int bytes);
+    bool TryOpen();
+
+    SDL_AudioDeviceID device_ = 0;
+    uint32_t bufferFrames_ = 0;
+    const Clock* clock_ = nullptr;
+    std::string driver_;
+};
+
+}  // namespace Machine::Sdl

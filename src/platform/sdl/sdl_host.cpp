@@ -1,0 +1,214 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/audio/audio.h"
+#include "platform/script.h"
+#include "platform/sdl/audio_output.h"
+#include "platform/sdl/clock.h"
+#include "platform/sdl/keyboard.h"
+#include "platform/sdl/window.h"
+
+namespace Machine {
+namespace {
+
+// A program waiting for input looks again at least this often: short enough
+// to feel instant, long enough to cost next to nothing.
+constexpr uint64_t kInputRestUs = 10000;
+// Events are looked at at least this often during a wait, so closing the
+// window ends any wait at once.
+constexpr uint64_t kPumpEveryUs = 4000;
+// The last part of a precise wait is spun: a sleep may overrun by this much.
+constexpr uint64_t kSpinUs = 300;
+// A refresh is left for later when the wait would end sooner than this.
+constexpr uint64_t kRefreshRoomUs = 3000;
+
+// SDL itself, shut down after everything that uses it.
+struct SdlVideo {
+    bool Open(std::string& error) {
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return open = true;
+        error = std::string("Zottel needs a display; without one, run `zottel --headless` ") +
+                "(see README). [" + SDL_GetError() + "]";
+        return false;
+    }
+    ~SdlVideo() {
+        if (open) SDL_Quit();
+    }
+    bool open = false;
+};
+
+class SdlHost final : public Host {
+public:
+    explicit SdlHost(ScriptRunner script) : script_(std::move(script)) {}
+    bool Open(const Options& options, std::string& error);
+
+    uint64_t NowUs() override { return clock_.NowUs(); }
+    uint32_t ClockSeed() override { return Sdl::DosTimeOfDay(); }
+    void Idle(IdleReason reason) override;
+    void WaitUntil(uint64_t us) override;
+    void DisplayChanged() override;
+
+private:
+    void BeginOnce();
+    void Service(uint64_t deadline);
+    void PumpEvents();
+    void Handle(const SDL_Event& event);
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleWindow(const SDL_WindowEvent& window);
+    void PointerAt(int windowX, int windowY);
+    bool ScriptDrivesPointer() const { return script_.Loaded() && !script_.Finished(); }
+    void Rest(uint64_t until);
+
+    SdlVideo sdl_;
+    Sdl::Clock clock_;
+    Sdl::Window window_;
+    Sdl::AudioOutput audio_;
+    ScriptRunner script_;
+    bool begun_ = false;
+    bool quit_ = false;
+    bool cursorShown_ = true;
+    uint64_t lastRefreshUs_ = 0;
+    uint64_t lastPumpUs_ = 0;
+};
+
+bool SdlHost::Open(const Options& options, std::string& error) {
+    if (!sdl_.Open(error)) return false;
+    if (!window_.Open(options.SquarePixels, options.Fullscreen, error)) return false;
+    // Keys are read as keys: no text input, so no input method pops up.
+    SDL_StopTextInput();
+    audio_.Open(clock_);
+    return true;
+}
+
+// The machine is reset after the host is made, so what concerns its state
+// waits for the first call from the running program.
+void SdlHost::BeginOnce() {
+    if (begun_) return;
+    begun_ = true;
+    if (audio_.IsOpen()) audio_.Start();
+    else Audio::RemoveDriver();
+}
+
+void SdlHost::Idle(IdleReason reason) {
+    BeginOnce();
+    Service(NowUs() + kInputRestUs);
+    script_.Run(reason);
+    if (reason == IdleReason::Input && !KeystrokeQueued())
+        Rest(std::min(NowUs() + kInputRestUs, NextTickUs()));
+    else if (reason == IdleReason::Ticks)
+        WaitUntil(NextTickUs());
+}
+
+void SdlHost::WaitUntil(uint64_t until) {
+    BeginOnce();
+    for (uint64_t now = NowUs(); now < until; now = NowUs()) {
+        if (now - lastPumpUs_ >= kPumpEveryUs) {
+            Service(until);
+            now = NowUs();
+        }
+        if (now + kSpinUs < until) Sdl::SleepUs(std::min(until - now - kSpinUs, kPumpEveryUs));
+    }
+}
+
+void SdlHost::DisplayChanged() {
+    window_.Show();
+    lastRefreshUs_ = NowUs();
+}
+
+// Events, due timer ticks, and a refresh when one is due and the wait leaves
+// room for it.
+void SdlHost::Service(uint64_t deadline) {
+    PumpEvents();
+    DeliverDueTicks();
+    const uint64_t now = NowUs();
+    if (now - lastRefreshUs_ < window_.RefreshIntervalUs() || now + kRefreshRoomUs > deadline)
+        return;
+    lastRefreshUs_ = now;
+    window_.Show();
+}
+
+void SdlHost::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    lastPumpUs_ = NowUs();
+    if (quit_) throw ProgramEnd{0};
+}
+
+// Sleeps until then, or until the first event.
+void SdlHost::Rest(uint64_t until) {
+    const uint64_t now = NowUs();
+    if (until < now + 1000) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((until - now) / 1000))) {
+        Handle(event);
+        PumpEvents();
+    }
+}
+
+void SdlHost::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_KEYDOWN: HandleKey(event.key); break;
+        case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+        case SDL_RENDER_TARGETS_RESET: window_.Invalidate(); break;
+        case SDL_MOUSEMOTION: PointerAt(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+            PointerAt(event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT && !ScriptDrivesPointer()) AddMousePress();
+            break;
+        default: break;
+    }
+}
+
+void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keysym& k = key.keysym;
+    const bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
+    if (k.scancode == SDL_SCANCODE_F11 || (enter && (k.mod & KMOD_ALT))) {
+        if (!key.repeat) window_.ToggleFullscreen();
+        return;
+    }
+    // Held keys repeat, as the BIOS's typematic repeat did.
+    if (const uint16_t keystroke = Sdl::KeystrokeFor(k.scancode, k.sym, k.mod))
+        PushKeystroke(keystroke);
+}
+
+void SdlHost::HandleWindow(const SDL_WindowEvent& window) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: window_.Invalidate(); break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        default: break;
+    }
+}
+
+// The program's pointer goes where the host's pointer is (the machine turns
+// the change into motion counts); over the picture only the program's own
+// pointer is seen.
+void SdlHost::PointerAt(int windowX, int windowY) {
+    const bool over = window_.OnPicture(windowX, windowY);
+    if (over == cursorShown_) {
+        SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+        cursorShown_ = !over;
+    }
+    // While a script runs, its own positions count, not wherever the host
+    // pointer happens to rest.
+    if (ScriptDrivesPointer()) return;
+    const Sdl::Point pixel = window_.PicturePixelAt(windowX, windowY);
+    SetMousePosition(pixel.X, pixel.Y);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> CreateSdlHost(const Options& options, std::string& error) {
+    ScriptRunner script;
+    if (!options.ScriptPath.empty() && !script.Load(options.ScriptPath, error)) return nullptr;
+    auto host = std::make_unique<SdlHost>(std::move(script));
+    if (!host->Open(options, error)) return nullptr;
+    return host;
+}
+
+}  // namespace Machine

@@ -1,0 +1,145 @@
+#include "platform/sdl/window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/host.h"
+
+namespace Machine::Sdl {
+namespace {
+
+// Mode 0x13 scans 70.086 frames a second; showing more would only cost time.
+constexpr int kVgaFrameUs = 14268;
+
+uint64_t RefreshIntervalFor(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+        return kVgaFrameUs;
+    return std::max<uint64_t>(kVgaFrameUs, 1000000 / static_cast<uint64_t>(mode.refresh_rate));
+}
+
+Size StartSize(bool squarePixels) {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    return InitialWindowSize({usable.w, usable.h}, squarePixels);
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    // Presenting must never wait for the monitor: the program's own waits
+    // (1 ms speaker steps among them) keep the time.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE)) return r;
+    return SDL_CreateRenderer(window, -1, 0);
+}
+
+}  // namespace
+
+Window::~Window() {
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool Window::Open(bool squarePixels, bool fullscreen, std::string& error) {
+    squarePixels_ = squarePixels;
+    const Size size = StartSize(squarePixels);
+    const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                           (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("Zottel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.Width, size.Height, flags);
+    if (window_) renderer_ = CreateRenderer(window_);
+    if (renderer_) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                   kPictureWidth, kPictureHeight);
+    }
+    if (!frame_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    SDL_SetWindowMinimumSize(window_, kPictureWidth,
+                             squarePixels ? kPictureHeight : kTallPictureHeight);
+    refreshUs_ = RefreshIntervalFor(window_);
+    Layout();
+    return true;
+}
+
+void Window::Invalidate() {
+    Layout();
+    stale_ = true;
+}
+
+void Window::ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    refreshUs_ = RefreshIntervalFor(window_);
+    Invalidate();
+}
+
+bool Window::ScreenChanged() {
+    const uint8_t mode = VideoMode();
+    const uint8_t* memory = VideoMemory();
+    const uint8_t* dac = Dac();
+    if (mode == shownMode_ && std::memcmp(memory, shownMemory_.data(), shownMemory_.size()) == 0 &&
+        std::memcmp(dac, shownDac_.data(), shownDac_.size()) == 0)
+        return false;
+    shownMode_ = mode;
+    std::memcpy(shownMemory_.data(), memory, shownMemory_.size());
+    std::memcpy(shownDac_.data(), dac, shownDac_.size());
+    return true;
+}
+
+void Window::Show() {
+    const bool changed = ScreenChanged();
+    if (!changed && !stale_) return;
+    Draw();
+    stale_ = false;
+}
+
+void Window::Layout() {
+    Size output;
+    SDL_GetRendererOutputSize(renderer_, &output.Width, &output.Height);
+    picture_ = FitPicture(output, squarePixels_);
+    const Size sharp = SharpStage(picture_);
+    if (sharp_ && sharp == sharpSize_) return;
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                               sharp.Width, sharp.Height);
+    sharpSize_ = sharp;
+    // Without render targets the picture is drawn in one nearest-neighbour
+    // step: still sharp, only the row heights differ by one at 4:3.
+    if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+}
+
+void Window::Draw() {
+    RenderScreenRgb(rgb_.data());
+    SDL_UpdateTexture(frame_, nullptr, rgb_.data(), kPictureWidth * 3);
+    if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect to{picture_.X, picture_.Y, picture_.Width, picture_.Height};
+    SDL_RenderCopy(renderer_, sharp_ ? sharp_ : frame_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+}
+
+Point Window::ToOutput(int windowX, int windowY) const {
+    int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    return {windowX * outputW / std::max(windowW, 1), windowY * outputH / std::max(windowH, 1)};
+}
+
+Point Window::PicturePixelAt(int windowX, int windowY) const {
+    return PicturePixel(picture_, ToOutput(windowX, windowY));
+}
+
+bool Window::OnPicture(int windowX, int windowY) const {
+    return Contains(picture_, ToOutput(windowX, windowY));
+}
+
+}  // namespace Machine::Sdl
