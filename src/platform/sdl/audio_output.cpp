@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/audio/audio.h"
 
 namespace Machine::Sdl {
@@ -12,6 +15,28 @@ constexpr uint16_t kBufferFrames = 512;
 // Room for the callback to come late without the stream running dry.
 constexpr uint32_t kLatencyUs = 25000;
 
+bool EnvironmentSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
+// Whether the system's own drivers could find anything to play on: a sound
+// server or a sound card. Asking them when there is neither only fills the
+// terminal with their complaints.
+bool SoundWorthTrying() {
+#if defined(__linux__)
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const bool server = EnvironmentSet("PULSE_SERVER") ||
+                        (runtime && (fs::exists(fs::path(runtime) / "pulse" / "native", error) ||
+                                     fs::exists(fs::path(runtime) / "pipewire-0", error)));
+    return server || fs::exists("/dev/snd", error) || EnvironmentSet("SDL_AUDIODRIVER");
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 AudioOutput::~AudioOutput() {
@@ -21,7 +46,7 @@ AudioOutput::~AudioOutput() {
 
 bool AudioOutput::Open(const Clock& clock) {
     clock_ = &clock;
-    if (TryOpen()) return true;
+    if (SoundWorthTrying() && TryOpen()) return true;
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     return TryOpen();
 }

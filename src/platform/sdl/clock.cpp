@@ -16,7 +16,9 @@ uint64_t Clock::NowUs() const {
     return counts / frequency_ * 1000000 + counts % frequency_ * 1000000 / frequency_;
 }
 
-void SleepUs(uint64_t us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
+void SleepUs(uint64_t us) {
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
 
 uint32_t DosTimeOfDay() {
     using namespace std::chrono;

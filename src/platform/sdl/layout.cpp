@@ -5,13 +5,17 @@
 namespace Machine::Sdl {
 namespace {
 
-int ShownHeight(bool squarePixels) { return squarePixels ? kPictureHeight : kTallPictureHeight; }
+int ShownHeight(bool squarePixels) {
+    return squarePixels ? kPictureHeight : kTallPictureHeight;
+}
 
 int WholeScale(Size output, bool squarePixels) {
     return std::min(output.Width / kPictureWidth, output.Height / ShownHeight(squarePixels));
 }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 }  // namespace
 
@@ -36,8 +40,8 @@ Size SharpStage(Rect picture) {
 }
 
 bool Contains(Rect picture, Point output) {
-    return output.X >= picture.X && output.X < picture.X + picture.Width &&
-           output.Y >= picture.Y && output.Y < picture.Y + picture.Height;
+    return output.X >= picture.X && output.X < picture.X + picture.Width && output.Y >= picture.Y &&
+           output.Y < picture.Y + picture.Height;
 }
 
 Point PicturePixel(Rect picture, Point output) {

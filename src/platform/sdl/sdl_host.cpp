@@ -25,13 +25,39 @@ constexpr uint64_t kSpinUs = 300;
 // A refresh is left for later when the wait would end sooner than this.
 constexpr uint64_t kRefreshRoomUs = 3000;
 
+bool EnvironmentSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
+// On a Unix desktop the session names its display. Without one SDL's search
+// would only print the failures of each driver, so it is not started.
+bool NoDisplayNamed() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
+    return !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY") &&
+           !EnvironmentSet("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
+
+// Without a display SDL settles for drawing into memory; a window that nobody
+// sees is no window, unless it was asked for by name.
+bool WindowlessDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !EnvironmentSet("SDL_VIDEODRIVER") && driver &&
+           (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 // SDL itself, shut down after everything that uses it.
 struct SdlVideo {
     bool Open(std::string& error) {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return open = true;
-        error = std::string("Zottel needs a display; without one, run `zottel --headless` ") +
-                "(see README). [" + SDL_GetError() + "]";
+        if (!NoDisplayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            open = true;
+            if (!WindowlessDriver()) return true;
+        }
+        error = "Zottel needs a display; without one, run `zottel --headless` (see README)";
         return false;
     }
     ~SdlVideo() {
@@ -88,8 +114,10 @@ bool SdlHost::Open(const Options& options, std::string& error) {
 void SdlHost::BeginOnce() {
     if (begun_) return;
     begun_ = true;
-    if (audio_.IsOpen()) audio_.Start();
-    else Audio::RemoveDriver();
+    if (audio_.IsOpen())
+        audio_.Start();
+    else
+        Audio::RemoveDriver();
 }
 
 void SdlHost::Idle(IdleReason reason) {
@@ -150,16 +178,27 @@ void SdlHost::Rest(uint64_t until) {
 
 void SdlHost::Handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_KEYDOWN: HandleKey(event.key); break;
-        case SDL_WINDOWEVENT: HandleWindow(event.window); break;
-        case SDL_RENDER_TARGETS_RESET: window_.Invalidate(); break;
-        case SDL_MOUSEMOTION: PointerAt(event.motion.x, event.motion.y); break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(event.key);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(event.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            window_.Invalidate();
+            break;
+        case SDL_MOUSEMOTION:
+            PointerAt(event.motion.x, event.motion.y);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             PointerAt(event.button.x, event.button.y);
             if (event.button.button == SDL_BUTTON_LEFT && !ScriptDrivesPointer()) AddMousePress();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -179,9 +218,14 @@ void SdlHost::HandleWindow(const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED: window_.Invalidate(); break;
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_RESTORED:
+            window_.Invalidate();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        default:
+            break;
     }
 }
 

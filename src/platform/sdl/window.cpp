@@ -47,8 +47,8 @@ bool Window::Open(bool squarePixels, bool fullscreen, std::string& error) {
     const Size size = StartSize(squarePixels);
     const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                            (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Zottel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.Width, size.Height, flags);
+    window_ = SDL_CreateWindow("Zottel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width,
+                               size.Height, flags);
     if (window_) renderer_ = CreateRenderer(window_);
     if (renderer_) {
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
