@@ -1,0 +1,140 @@
+#include "check.h"
+
+#include <algorithm>
+
+#include "error.h"
+#include "manifest.h"
+
+namespace assetc {
+namespace {
+
+bool EndsWith(const std::string& name, const std::string& suffix) {
+    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+const Glyph* Find(const std::vector<Glyph>& glyphs, char c) {
+    const Glyph* found = nullptr;
+    for (const Glyph& g : glyphs) {
+        if (g.Code == static_cast<uint8_t>(c)) found = &g;  // a later record wins
+    }
+    return found;
+}
+
+int InkRows(const Image& image) {
+    int last = -1;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            if (image.At(x, y) != 0) last = y;
+        }
+    }
+    return last + 1;
+}
+
+void CheckText(const FontRequirements& font, const std::vector<Glyph>& glyphs, const DrawnText& text) {
+    for (char c : text.Text) {
+        if (c != ' ' && !Find(glyphs, c)) {
+            Refuse(font.Font, std::string("no glyph for '") + c + "' in \"" + text.Text + "\" (" +
+                                  text.Where + ")");
+        }
+    }
+    int ink = StringWidth(glyphs, text.Text) - 2;
+    if (text.MaxInkWidth > 0 && ink > text.MaxInkWidth) {
+        Refuse(font.Font, "\"" + text.Text + "\" is " + std::to_string(ink) + " pixels wide, " +
+                              text.Where + " has room for " + std::to_string(text.MaxInkWidth));
+    }
+}
+
+void CheckFont(const FontRequirements& font, const std::vector<Glyph>& glyphs) {
+    if (Find(glyphs, ' ')) Refuse(font.Font, "the space must have no glyph (the layouts count on 9 pixels)");
+    for (const DrawnText& text : font.Texts) CheckText(font, glyphs, text);
+    for (const Glyph& g : glyphs) {
+        if (g.Picture.Height > font.MaxGlyphHeight) {
+            Refuse(font.Font, std::string("glyph '") + static_cast<char>(g.Code) + "' is " +
+                                  std::to_string(g.Picture.Height) + " rows, at most " +
+                                  std::to_string(font.MaxGlyphHeight) + " fit");
+        }
+        if (g.Code >= '0' && g.Code <= '9' && InkRows(g.Picture) > font.MaxDigitHeight) {
+            Refuse(font.Font, std::string("digit '") + static_cast<char>(g.Code) + "' is taller than " +
+                                  std::to_string(font.MaxDigitHeight) + " rows");
+        }
+    }
+    for (const auto& [c, width] : font.FixedWidths) {
+        const Glyph* g = Find(glyphs, c);
+        if (!g || g->Picture.Width != width) {
+            Refuse(font.Font, std::string("'") + c + "' must be " + std::to_string(width) +
+                                  " pixels wide for the fraction layout");
+        }
+    }
+}
+
+void CheckLines(const std::string& name, const Bytes& bytes) {
+    for (const LinePair& pair : ReadLines(name, bytes)) {
+        if (pair.Task.find('?') == std::string::npos) Refuse(name, "task \"" + pair.Task + "\" has no \"?\"");
+        for (int i = 0; i < kLineTextLength; ++i) {
+            char t = pair.Task[i], s = pair.Solution[i];
+            bool filled = t == '?' && s >= '0' && s <= '9';
+            if (t != s && !filled) {
+                Refuse(name, "solution \"" + pair.Solution + "\" is not task \"" + pair.Task +
+                                 "\" with digits for its \"?\"");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int StringWidth(const std::vector<Glyph>& glyphs, const std::string& text) {
+    int width = 0;
+    for (char c : text) {
+        const Glyph* g = Find(glyphs, c);
+        width += g ? g->Picture.Width + 2 : 9;
+    }
+    return width;
+}
+
+std::vector<LinePair> ReadLines(const std::string& name, const Bytes& bytes) {
+    if (bytes.size() < static_cast<size_t>(2 * kLinePairs * kLineRecordBytes)) {
+        Refuse(name, "needs 18 records of 19 bytes");
+    }
+    auto text = [&](int record) {
+        return std::string(bytes.begin() + record * kLineRecordBytes + 1,
+                           bytes.begin() + record * kLineRecordBytes + 1 + kLineTextLength);
+    };
+    std::vector<LinePair> pairs;
+    for (int k = 0; k < kLinePairs; ++k) pairs.push_back({text(2 * k), text(2 * k + 1)});
+    return pairs;
+}
+
+void CheckResource(const std::string& name, const Bytes& bytes) {
+    if (EndsWith(name, ".PCX")) {
+        DecodePcx(name, bytes);
+    } else if (EndsWith(name, ".SPR")) {
+        DecodeSprite(name, bytes);
+    } else if (EndsWith(name, ".ANM")) {
+        DecodeAnimation(name, bytes);
+    } else if (EndsWith(name, ".FNT")) {
+        std::vector<Glyph> glyphs = DecodeFont(name, bytes);
+        for (const FontRequirements& font : FontsAndTexts()) {
+            if (name == font.Font) CheckFont(font, glyphs);
+        }
+    } else if (name == "LINES.TXT") {
+        CheckLines(name, bytes);
+    } else {
+        Refuse(name, "not a kind of resource the program reads");
+    }
+}
+
+void CheckTogether(const std::map<std::string, Bytes>& resources) {
+    auto lines = resources.find("LINES.TXT");
+    auto font = resources.find("FONT2.FNT");
+    if (lines == resources.end() || font == resources.end()) return;
+    std::vector<Glyph> glyphs = DecodeFont(font->first, font->second);
+    FontRequirements taskFont{"FONT2.FNT", {}, 99, 99, {}};
+    for (const LinePair& pair : ReadLines(lines->first, lines->second)) {
+        taskFont.Texts.push_back({pair.Task, "game 7 task line centred at x = 144", 288});
+        taskFont.Texts.push_back({pair.Solution, "game 7 solution line", 288});
+    }
+    for (const DrawnText& text : taskFont.Texts) CheckText(taskFont, glyphs, text);
+}
+
+}  // namespace assetc

@@ -1,0 +1,228 @@
+#include "glyphs.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <memory>
+
+#include "canvas.h"
+#include "error.h"
+
+namespace assetc {
+namespace {
+
+// A mask in a working area large enough for any glyph, with the baseline at
+// a fixed row.
+struct Mask {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> On;
+    bool At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < Width && y < Height && On[static_cast<size_t>(y) * Width + x];
+    }
+    void Set(int x, int y) {
+        if (x >= 0 && y >= 0 && x < Width && y < Height) On[static_cast<size_t>(y) * Width + x] = 1;
+    }
+};
+
+struct Extent {
+    int Left = 1 << 20, Right = -1, Top = 1 << 20, Bottom = -1;
+    bool Empty() const { return Right < 0; }
+};
+
+Extent InkOf(const Mask& mask) {
+    Extent e;
+    for (int y = 0; y < mask.Height; ++y) {
+        for (int x = 0; x < mask.Width; ++x) {
+            if (!mask.At(x, y)) continue;
+            e.Left = std::min(e.Left, x), e.Right = std::max(e.Right, x);
+            e.Top = std::min(e.Top, y), e.Bottom = std::max(e.Bottom, y);
+        }
+    }
+    return e;
+}
+
+class Face {
+public:
+    Face(const FontStyle& style) : style_(style) {
+        if (FT_Init_FreeType(&library_) || FT_New_Face(library_, style.File.c_str(), 0, &face_)) {
+            Refuse(style.Name, "cannot open the outline font " + style.File);
+        }
+    }
+    ~Face() {
+        if (face_) FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    int Baseline() const { return 3 * style_.PixelSize / 2; }
+    int AreaSize() const { return 3 * style_.PixelSize; }
+
+    Mask Render(char32_t character, double scale) {
+        int size = std::max(1, static_cast<int>(style_.PixelSize * scale + 0.5));
+        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size));
+        if (FT_Get_Char_Index(face_, character) == 0) {
+            Refuse(style_.Name, "the outline font has no character " + std::to_string(character));
+        }
+        FT_Int32 flags = FT_LOAD_RENDER | (style_.Monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
+        if (FT_Load_Char(face_, character, flags)) Refuse(style_.Name, "FreeType cannot render a character");
+        const FT_Bitmap& bitmap = face_->glyph->bitmap;
+        Mask mask{AreaSize(), AreaSize(), std::vector<uint8_t>(static_cast<size_t>(AreaSize()) * AreaSize())};
+        int left = style_.PixelSize / 2 + face_->glyph->bitmap_left;
+        int top = Baseline() - face_->glyph->bitmap_top;
+        for (unsigned y = 0; y < bitmap.rows; ++y) {
+            const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+            for (unsigned x = 0; x < bitmap.width; ++x) {
+                bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1
+                                                                  : row[x] >= 128;
+                if (on) mask.Set(left + static_cast<int>(x), top + static_cast<int>(y));
+            }
+        }
+        return mask;
+    }
+
+private:
+    const FontStyle& style_;
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+Mask Shifted(const Mask& mask, int dx, int dy) {
+    Mask out{mask.Width, mask.Height, std::vector<uint8_t>(mask.On.size())};
+    for (int y = 0; y < mask.Height; ++y) {
+        for (int x = 0; x < mask.Width; ++x) {
+            if (mask.At(x, y)) out.Set(x + dx, y + dy);
+        }
+    }
+    return out;
+}
+
+// Width 1 grows by the 8 neighbours (firm corners at small sizes), width 2 by
+// a rounded pen.
+Mask Grown(const Mask& mask, int width) {
+    Mask out = mask;
+    for (int y = 0; y < mask.Height; ++y) {
+        for (int x = 0; x < mask.Width; ++x) {
+            if (!mask.At(x, y)) continue;
+            for (int dy = -width; dy <= width; ++dy) {
+                for (int dx = -width; dx <= width; ++dx) {
+                    if (width < 2 || std::abs(dx) + std::abs(dy) <= width + 1) out.Set(x + dx, y + dy);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+Mask Bar(const Face& face, int width, int thickness, int axisRow) {
+    Mask mask{face.AreaSize(), face.AreaSize(), std::vector<uint8_t>(static_cast<size_t>(face.AreaSize()) * face.AreaSize())};
+    int top = axisRow - thickness / 2;
+    for (int y = top; y < top + thickness; ++y) {
+        for (int x = 0; x < width; ++x) mask.Set(4 + x, y);
+    }
+    return mask;
+}
+
+Index FillFor(const FontStyle& style, int row, const Extent& letters) {
+    int third = std::max(1, (letters.Bottom - letters.Top + 1) / 3);
+    if (style.FillTop && row < letters.Top + third) return style.FillTop;
+    if (style.FillBottom && row > letters.Bottom - third) return style.FillBottom;
+    return style.Fill;
+}
+
+// Colours one glyph in the working area: fill, outline around it, shadow
+// behind both.
+Image Paint(const FontStyle& style, const Mask& ink, const Extent& letters) {
+    Mask outlined = style.OutlineWidth > 0 ? Grown(ink, style.OutlineWidth) : ink;
+    Mask shadow = style.Shadow ? Shifted(outlined, style.ShadowDx, style.ShadowDy) : Mask{};
+    Image image(ink.Width, ink.Height);
+    for (int y = 0; y < ink.Height; ++y) {
+        for (int x = 0; x < ink.Width; ++x) {
+            if (ink.At(x, y)) {
+                image.At(x, y) = FillFor(style, y, letters);
+            } else if (outlined.At(x, y)) {
+                image.At(x, y) = style.Outline;
+            } else if (style.Shadow && shadow.At(x, y)) {
+                image.At(x, y) = style.Shadow;
+            }
+        }
+    }
+    return image;
+}
+
+Image Cut(const Image& area, int left, int right, int top, int bottom) {
+    Image out(right - left + 1, bottom - top + 1);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) out.At(x - left, y - top) = area.At(x, y);
+    }
+    return out;
+}
+
+Image Centred(const std::string& font, const GlyphSpec& spec, const Image& glyph) {
+    if (spec.Width == 0 || spec.Width == glyph.Width) return glyph;
+    if (spec.Width < glyph.Width) {
+        Refuse(font, std::string("glyph '") + spec.Code + "' is " + std::to_string(glyph.Width) +
+                         " pixels wide, more than " + std::to_string(spec.Width));
+    }
+    Image out(spec.Width, glyph.Height);
+    int pad = (spec.Width - glyph.Width) / 2;
+    for (int y = 0; y < glyph.Height; ++y) {
+        for (int x = 0; x < glyph.Width; ++x) out.At(x + pad, y) = glyph.At(x, y);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<GlyphSpec> GlyphsFor(const std::string& characters) {
+    std::vector<GlyphSpec> specs;
+    for (char c : characters) specs.push_back({.Code = c});
+    return specs;
+}
+
+std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpec>& specs) {
+    Face face(style);
+    Extent plus = InkOf(face.Render(U'+', 1.0));
+    Extent minus = InkOf(face.Render(U'-', 1.0));
+    int axisRow = (plus.Top + plus.Bottom + 1) / 2;
+    int stroke = minus.Bottom - minus.Top + 1;
+    Extent letters = InkOf(face.Render(U'H', 1.0));
+    int slack = std::max(1, style.PixelSize / 8);
+
+    std::vector<Mask> masks;
+    for (const GlyphSpec& spec : specs) {
+        if (spec.BarWidth > 0) {
+            masks.push_back(Bar(face, spec.BarWidth - 2 * style.OutlineWidth, stroke, axisRow));
+            continue;
+        }
+        Mask mask = face.Render(spec.Source ? spec.Source : static_cast<char32_t>(spec.Code), spec.Scale);
+        if (spec.OnMathAxis) {
+            Extent ink = InkOf(mask);
+            mask = Shifted(mask, 0, axisRow - (ink.Top + ink.Bottom + 1) / 2);
+        }
+        masks.push_back(std::move(mask));
+    }
+    // One top row for the whole font; one bottom row for every glyph that
+    // does not reach below the baseline.
+    int top = 1 << 20, bottom = -1;
+    std::vector<Image> painted;
+    for (const Mask& mask : masks) {
+        painted.push_back(Paint(style, mask, letters));
+        Extent ink = InkOf(mask);
+        Cropped crop = CropToInk(painted.back());
+        top = std::min(top, crop.Top);
+        if (ink.Bottom <= face.Baseline() + slack) bottom = std::max(bottom, crop.Top + crop.Picture.Height - 1);
+    }
+    std::vector<Glyph> glyphs;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        Cropped crop = CropToInk(painted[i]);
+        int glyphBottom = std::max(bottom, crop.Top + crop.Picture.Height - 1);
+        Image glyph = Cut(painted[i], crop.Left, crop.Left + crop.Picture.Width - 1, top, glyphBottom);
+        glyphs.push_back({static_cast<uint8_t>(specs[i].Code), Centred(style.Name, specs[i], glyph)});
+    }
+    return glyphs;
+}
+
+}  // namespace assetc

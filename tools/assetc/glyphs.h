@@ -1,0 +1,46 @@
+// Bitmap fonts from outline fonts, rendered with FreeType: each glyph's ink
+// (8-bit coverage cut at 50 %, or hinted 1-bit rendering at small sizes) is
+// filled with the text colours and given an outline and a drop shadow. All
+// glyphs of a font hang from one top row, as the game draws them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formats.h"
+
+namespace assetc {
+
+struct FontStyle {
+    std::string Name;  // resource name, for messages
+    std::string File;  // the outline font
+    int PixelSize = 12;
+    bool Monochrome = false;
+    Index Fill = 0;
+    Index FillTop = 0;     // upper third of the letters (0: Fill)
+    Index FillBottom = 0;  // lower third (0: Fill)
+    Index Outline = 0;
+    int OutlineWidth = 1;  // 0, 1 or 2
+    Index Shadow = 0;      // 0: no shadow
+    int ShadowDx = 1;
+    int ShadowDy = 1;
+};
+
+struct GlyphSpec {
+    char Code = 0;
+    char32_t Source = 0;   // character drawn for it (0: the code itself)
+    bool OnMathAxis = false;  // centred on the height of "+" (operators)
+    double Scale = 1.0;    // size of the source character
+    int BarWidth = 0;      // instead of a character: a bar this wide on the axis
+    int Width = 0;         // exact glyph width: the ink is centred in it
+};
+
+// One spec per character, e.g. GlyphsFor("0123456789") plus special ones.
+std::vector<GlyphSpec> GlyphsFor(const std::string& characters);
+
+// Renders the glyphs in the order given (the first one sets the line
+// height). Throws AssetError naming the font for a missing character or a
+// glyph wider than its requested width.
+std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpec>& specs);
+
+}  // namespace assetc

@@ -1,0 +1,114 @@
+// zar: packs, lists, extracts and checks the game's resource archive.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "zar_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw zar::ZarError("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw zar::ZarError("cannot write " + path.string());
+}
+
+// A folder stands for its regular files, sorted by name so that the archive
+// comes out the same on every machine.
+std::vector<fs::path> Inputs(int argc, char** argv) {
+    std::vector<fs::path> paths;
+    for (int i = 0; i < argc; ++i) {
+        fs::path path(argv[i]);
+        if (!fs::is_directory(path)) {
+            paths.push_back(path);
+            continue;
+        }
+        std::vector<fs::path> inFolder;
+        for (const auto& item : fs::directory_iterator(path)) {
+            if (item.is_regular_file()) inFolder.push_back(item.path());
+        }
+        std::sort(inFolder.begin(), inFolder.end());
+        paths.insert(paths.end(), inFolder.begin(), inFolder.end());
+    }
+    return paths;
+}
+
+int Pack(const fs::path& out, int argc, char** argv) {
+    std::vector<zar::File> files;
+    for (const fs::path& path : Inputs(argc, argv)) {
+        files.push_back({path.filename().string(), ReadFile(path)});
+    }
+    WriteFile(out, zar::Pack(files));
+    return 0;
+}
+
+int List(const fs::path& archivePath) {
+    std::vector<uint8_t> archive = ReadFile(archivePath);
+    for (const zar::Entry& entry : zar::ReadDirectory(archive)) {
+        std::printf("%-12s %10lld %8lld\n", entry.Name.c_str(),
+                    static_cast<long long>(entry.Offset), static_cast<long long>(entry.Size));
+    }
+    return 0;
+}
+
+int Extract(const fs::path& archivePath, const fs::path& folder) {
+    std::vector<uint8_t> archive = ReadFile(archivePath);
+    if (auto problems = zar::Verify(archive); !problems.empty()) {
+        throw zar::ZarError(problems.front());
+    }
+    std::vector<zar::Entry> entries = zar::ReadDirectory(archive);
+    for (const zar::Entry& entry : entries) {
+        if (!zar::IsSafeToExtract(entry.Name)) {
+            throw zar::ZarError("refusing to extract \"" + entry.Name + "\"");
+        }
+    }
+    fs::create_directories(folder);
+    for (const zar::Entry& entry : entries) {
+        auto first = archive.begin() + entry.Offset;
+        WriteFile(folder / entry.Name, std::span<const uint8_t>(&*first, entry.Size));
+    }
+    return 0;
+}
+
+int Verify(const fs::path& archivePath) {
+    std::vector<uint8_t> archive = ReadFile(archivePath);
+    std::vector<std::string> problems = zar::Verify(archive);
+    for (const std::string& problem : problems) std::cerr << archivePath.string() << ": " << problem << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
+int Usage() {
+    std::cerr << "usage: zar pack OUT.ZAR FILE...|DIR\n"
+                 "       zar list ARCHIVE\n"
+                 "       zar extract ARCHIVE DIR\n"
+                 "       zar verify ARCHIVE\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    std::string command = argv[1];
+    try {
+        if (command == "pack" && argc >= 4) return Pack(argv[2], argc - 3, argv + 3);
+        if (command == "list" && argc == 3) return List(argv[2]);
+        if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
+        if (command == "verify" && argc == 3) return Verify(argv[2]);
+    } catch (const std::exception& error) {
+        std::cerr << "zar: " << error.what() << "\n";
+        return 1;
+    }
+    return Usage();
+}

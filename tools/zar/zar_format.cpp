@@ -1,0 +1,130 @@
+#include "zar_format.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace zar {
+namespace {
+
+void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t GetLe32(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+}  // namespace
+
+std::string StoredName(std::string_view name) {
+    std::string stored(name);
+    for (char& c : stored) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return stored;
+}
+
+std::string NameProblem(std::string_view storedName) {
+    if (storedName.empty()) return "empty name";
+    if (storedName.size() > kMaxNameLength) {
+        return "name \"" + std::string(storedName) + "\" is longer than 12 characters";
+    }
+    for (char c : storedName) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u >= 0x7F || c == '/' || c == '\\' || c == ':') {
+            return "name \"" + std::string(storedName) + "\" holds a character a DOS name cannot";
+        }
+        if (c >= 'a' && c <= 'z') {
+            return "name \"" + std::string(storedName) + "\" is not upper case (never found)";
+        }
+    }
+    if (storedName == "." || storedName == "..") return "name \"" + std::string(storedName) + "\"";
+    return "";
+}
+
+bool IsSafeToExtract(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    return name.find(':') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::vector<uint8_t> Pack(const std::vector<File>& files) {
+    std::set<std::string> seen;
+    std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
+    PutLe(out, files.size(), 4);
+    size_t dataStart = kHeaderBytes + kEntryBytes * files.size();
+    PutLe(out, dataStart, 4);
+    uint64_t offset = dataStart;
+    for (const File& file : files) {
+        std::string name = StoredName(file.Name);
+        if (std::string problem = NameProblem(name); !problem.empty()) throw ZarError(problem);
+        if (!seen.insert(name).second) throw ZarError("name \"" + name + "\" given twice");
+        if (offset + file.Bytes.size() > INT32_MAX) throw ZarError("archive exceeds 2 GB");
+        out.push_back(static_cast<uint8_t>(name.size()));
+        name.resize(kMaxNameLength, '\0');
+        out.insert(out.end(), name.begin(), name.end());
+        PutLe(out, offset, 4);
+        PutLe(out, file.Bytes.size(), 4);
+        offset += file.Bytes.size();
+    }
+    for (const File& file : files) out.insert(out.end(), file.Bytes.begin(), file.Bytes.end());
+    return out;
+}
+
+std::vector<Entry> ReadDirectory(std::span<const uint8_t> archive) {
+    if (archive.size() < kHeaderBytes ||
+        !std::equal(std::begin(kMagic), std::end(kMagic), archive.begin())) {
+        throw ZarError("not an archive of this tool (bad header)");
+    }
+    uint32_t count = GetLe32(archive, 6);
+    if (kHeaderBytes + uint64_t{count} * kEntryBytes > archive.size()) {
+        throw ZarError("directory of " + std::to_string(count) + " entries runs past the file");
+    }
+    std::vector<Entry> entries;
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t at = kHeaderBytes + i * kEntryBytes;
+        size_t length = std::min<size_t>(archive[at], kMaxNameLength);
+        Entry entry;
+        entry.Name.assign(reinterpret_cast<const char*>(&archive[at + 1]), length);
+        entry.Offset = static_cast<int32_t>(GetLe32(archive, at + 13));
+        entry.Size = static_cast<int32_t>(GetLe32(archive, at + 17));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<std::string> Verify(std::span<const uint8_t> archive) {
+    std::vector<std::string> problems;
+    std::vector<Entry> entries;
+    try {
+        entries = ReadDirectory(archive);
+    } catch (const ZarError& error) {
+        return {error.what()};
+    }
+    size_t directoryEnd = kHeaderBytes + entries.size() * kEntryBytes;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        std::string where = "entry " + std::to_string(i + 1) + " \"" + entry.Name + "\": ";
+        if (archive[kHeaderBytes + i * kEntryBytes] > kMaxNameLength) {
+            problems.push_back(where + "name length over 12");
+        }
+        if (std::string problem = NameProblem(entry.Name); !problem.empty()) {
+            problems.push_back(where + problem);
+        }
+        if (!seen.insert(entry.Name).second) {
+            problems.push_back(where + "hidden by an earlier entry of the same name");
+        }
+        if (entry.Offset < static_cast<int64_t>(directoryEnd) || entry.Size < 0 ||
+            entry.Offset + entry.Size > static_cast<int64_t>(archive.size())) {
+            problems.push_back(where + "data outside the file or inside the directory");
+        }
+    }
+    return problems;
+}
+
+}  // namespace zar

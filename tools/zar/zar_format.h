@@ -1,0 +1,56 @@
+// The resource archive's file layout: a 14-byte header, a directory of 21-byte
+// entries (name length, 12 name bytes, offset, size; little-endian) and the
+// resources' bytes behind it. The game's reader looks only at the directory;
+// the header is ours and carries the entry count that this tool relies on.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zar {
+
+constexpr size_t kHeaderBytes = 14;
+constexpr size_t kEntryBytes = 21;
+constexpr size_t kMaxNameLength = 12;
+// "ZAR", end-of-file mark, then version 1 as a 16-bit word.
+constexpr uint8_t kMagic[6] = {'Z', 'A', 'R', 0x1A, 1, 0};
+
+struct ZarError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Entry {
+    std::string Name;
+    int64_t Offset = 0;
+    int64_t Size = 0;
+};
+
+struct File {
+    std::string Name;
+    std::vector<uint8_t> Bytes;
+};
+
+// The name as the archive stores it: "a" to "z" upper-cased, nothing else
+// changed (the game's lookup upper-cases the same way).
+std::string StoredName(std::string_view name);
+// Empty when the stored name can be packed and found; otherwise why not.
+std::string NameProblem(std::string_view storedName);
+// True when writing a file of this name into a folder keeps it inside.
+bool IsSafeToExtract(std::string_view name);
+
+// Packs the files in the order given, names upper-cased. Throws ZarError for
+// a name that cannot be stored, a name given twice, or an archive whose
+// offsets would not fit 32 bits.
+std::vector<uint8_t> Pack(const std::vector<File>& files);
+// The directory as the header's entry count gives it. Throws ZarError when
+// the header or the directory is cut short.
+std::vector<Entry> ReadDirectory(std::span<const uint8_t> archive);
+// Every problem found: bad header, entries reaching outside the file or into
+// the directory, names that the game could never find. Empty when sound.
+std::vector<std::string> Verify(std::span<const uint8_t> archive);
+
+}  // namespace zar
