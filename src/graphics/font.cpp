@@ -18,6 +18,7 @@ bool ReadGlyphs(Font& font, int16_t mode) {
     uint8_t count[kCountBytes];
     ReadResource(count, kCountBytes);
     int64_t left = int64_t{ResourceSize()} - kMagicBytes - kCountBytes;
+    if (left < 0) return false;
     uint16_t records = Blit::Word(count);
     for (uint16_t i = 0; i < records; ++i) {
         uint8_t header[kRecordHeaderBytes];

@@ -29,11 +29,11 @@ LoadedBlock ReadWhole(std::string_view name, uint16_t extraBytes, int32_t leastB
     int32_t bytes = ResourceSize() - kFileHeaderBytes;
     if (bytes < leastBytes) {
         CloseResource();
-        StopOnDamagedResource(name, "too short");
+        StopOnDamagedResource(CurrentResourceName(), "too short");
     }
     if (bytes + extraBytes > 0xFFFF) {
         CloseResource();
-        StopOnDamagedResource(name, "larger than a block can hold");
+        StopOnDamagedResource(CurrentResourceName(), "larger than a block can hold");
     }
     uint16_t size = static_cast<uint16_t>(bytes);
     uint8_t* block = Allocate(static_cast<uint16_t>(size + extraBytes));
@@ -43,9 +43,9 @@ LoadedBlock ReadWhole(std::string_view name, uint16_t extraBytes, int32_t leastB
     return {block, static_cast<uint16_t>(size + extraBytes)};
 }
 
-[[noreturn]] void Refuse(LoadedBlock& loaded, std::string_view name, std::string_view why) {
+[[noreturn]] void Refuse(LoadedBlock& loaded, std::string_view why) {
     Release(loaded.Data, loaded.Size);
-    StopOnDamagedResource(name, why);
+    StopOnDamagedResource(CurrentResourceName(), why);
 }
 
 // Where the program comes to rest from each position it can be started
@@ -132,7 +132,7 @@ Bitmap LoadSprite(std::string_view name, uint16_t extraBytes) {
     LoadedBlock loaded = ReadWhole(name, extraBytes, kBitmapHeaderBytes);
     uint32_t pixels = uint32_t{Blit::Word(loaded.Data + 2)} * Blit::Word(loaded.Data + 4);
     if (kBitmapHeaderBytes + pixels + extraBytes > loaded.Size) {
-        Refuse(loaded, name, "bitmap larger than the file");
+        Refuse(loaded, "bitmap larger than the file");
     }
     return {loaded.Data, loaded.Size};
 }
@@ -145,7 +145,7 @@ void FreeSprite(Bitmap& bitmap) {
 Animation LoadAnimation(std::string_view name) {
     LoadedBlock loaded = ReadWhole(name, 0, AnimationBlock::kFramesBase);
     std::string_view fault = CheckProgram(loaded.Data, loaded.Size);
-    if (!fault.empty()) Refuse(loaded, name, fault);
+    if (!fault.empty()) Refuse(loaded, fault);
     return {loaded.Data, loaded.Size};
 }
 

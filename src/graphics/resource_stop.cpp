@@ -7,8 +7,8 @@
 
 void StopOnDamagedResource(std::string_view name, std::string_view fault) {
     Machine::SetVideoMode(3);
-    std::string line = "Damaged resource ";
-    line.append(name).append(" (").append(fault).append(") ! Program aborted...");
+    std::string line = "Resource ";
+    line.append(name).append(" is damaged: ").append(fault);
     WriteLine(line);
     EndProgram(1);
 }
