@@ -1,5 +1,7 @@
 #include "graphics/screen.h"
 
+#include <algorithm>
+
 #include "devices/runtime/runtime.h"
 #include "platform/platform.h"
 
@@ -91,11 +93,18 @@ void PresentRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (x1 > x2 || y1 > y2) return;
     const int32_t width = int32_t{x2} - x1 + 1;
     for (int32_t y = y1; y <= y2; ++y) {
-        // Same byte offset in both buffers. Callers keep inside the frame; a
-        // row that is not inside both buffers is left out, never written.
-        const int32_t offset = y * kScreenWidth + x1;
-        if (offset < 0 || offset + width > kBackBufferBytes) continue;
-        CopyRow(static_cast<uint16_t>(offset), static_cast<uint16_t>(width));
+        // Same byte offset in both buffers. Callers keep inside the frame;
+        // whatever part of a row does not lie inside both buffers is left out.
+        const int32_t start = y * kScreenWidth + x1;
+        const int32_t from = std::max<int32_t>(start, 0);
+        const int32_t to = std::min<int32_t>(start + width, kBackBufferBytes);
+        if (from >= to) continue;
+        if (from == start && to == start + width) {
+            CopyRow(static_cast<uint16_t>(start), static_cast<uint16_t>(width));
+        } else {
+            Machine::MoveVideoBytes(static_cast<uint16_t>(from), BackBuffer + from,
+                                    static_cast<uint16_t>(to - from));
+        }
     }
 }
 

@@ -113,7 +113,10 @@ void Trace(std::string_view event) {
     core.trace.push_back(stamp + std::string(event));
 }
 
-const std::vector<std::string>& TraceLines() { return core.trace; }
+const std::vector<std::string>& TraceLines() {
+    Internal::FlushDacTrace();
+    return core.trace;
+}
 void ClearTrace() { core.trace.clear(); }
 
 }  // namespace Machine

@@ -49,6 +49,11 @@ TEST_F(HeapTest, AReleaseWithTheWrongSizeIsCaught) {
 class InputTest : public MachineTest {
 protected:
     void SetUp() override { ResetRuntime(); }
+    // A script that never runs out, so that idle passes do not end the run.
+    void StartMachine(Machine::Options options) {
+        MachineTest::StartMachine(options, {TicksCommand(1u << 30)});
+    }
+    void StartMachine() { StartMachine(TestOptions()); }
     static Machine::Registers Mouse(uint16_t function) {
         Machine::Registers r;
         r.AX = function;

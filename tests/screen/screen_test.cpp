@@ -15,7 +15,7 @@ protected:
         ResetScreen();
         StartMachine();
         InitGraphics(320, 200);
-        for (int i = 0; i < 64000; ++i) BackBuffer[i] = static_cast<uint8_t>(i * 7 + 1);
+        for (int i = 0; i < 64000; ++i) BackBuffer[i] = static_cast<uint8_t>(i * 7 % 255 + 1);
         ClearVideo();
     }
     void TearDown() override {
@@ -72,9 +72,11 @@ TEST_F(ScreenTest, PresentCopiesExactlyTheRectangle) {
 }
 
 TEST_F(ScreenTest, PresentOutsideTheFrameWritesNothingOutsideIt) {
-    PresentRect(300, 190, 340, 230);
-    PresentRect(-50, -50, 5, 5);
+    PresentRect(300, 190, 340, 230);  // the last row stops at the frame's end
+    PresentRect(-50, -1, 5, 0);       // the first row starts at the frame's start
     EXPECT_EQ(Machine::VideoMemory()[199 * 320 + 319], BackBuffer[199 * 320 + 319]);
+    EXPECT_EQ(Machine::VideoMemory()[0], BackBuffer[0]);
+    EXPECT_EQ(Machine::VideoMemory()[320 - 50], 0);
 }
 
 TEST_F(ScreenTest, TicksAdvanceAtTheTimerRateAndChainTheBiosHandler) {
