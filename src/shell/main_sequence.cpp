@@ -4,6 +4,7 @@
 #include "devices/pointer.h"
 #include "devices/runtime/runtime.h"
 #include "graphics/graphics.h"
+#include "shell/stages.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void RunProgram() {
     OpenArchive("ZOTTEL", kArchiveFile);
     InitGraphics(kScreenWidth, kScreenHeight);
     AllocateSharedBuffers();
+    RunIntroStage();
+    RunMenuStage();
     CloseGraphics();
     CloseArchive();
     ReleaseSharedBuffers();
