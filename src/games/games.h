@@ -1,5 +1,11 @@
-// The exercises the menu offers. Each is entered with the screen black, no
-// song loaded and MainFont free, and returns in the same state.
+// The exercises the menu offers, and the two options of the menu that they
+// read. Each exercise is entered with the screen black, no song loaded and
+// MainFont free, and returns in the same state.
 #pragma once
+
+// Run-wide, false at start; toggled by the menu ("normal" / "experte",
+// "zeit aus" / "zeit ein") and only read by the exercises.
+extern bool ExpertMode;
+extern bool TimedMode;
 
 void RunGame1();  // missing-number equations
