@@ -1,13 +1,62 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/audio/audio.h"
 
 namespace Machine {
 namespace {
 
+// Writes the run's sound as it is made: 16-bit mono PCM, the header's sizes
+// filled in when the run ends.
+class WavRecorder {
+public:
+    explicit WavRecorder(const std::string& path) {
+        if (!path.empty()) file_ = std::fopen(path.c_str(), "wb");
+        if (file_) WriteHeader(0);
+    }
+    ~WavRecorder() {
+        if (!file_) return;
+        CatchUp();
+        WriteHeader(frames_);
+        std::fclose(file_);
+    }
+    // Renders every frame up to the machine's present moment.
+    void CatchUp() {
+        if (!file_) return;
+        std::vector<int16_t> buffer(4096);
+        const uint64_t target = Audio::FrameAtUs(NowUs());
+        const uint64_t rendered = Audio::FramesRendered();
+        uint64_t due = target > rendered ? target - rendered : 0;
+        while (due > 0) {
+            const auto n = static_cast<uint32_t>(std::min<uint64_t>(due, buffer.size()));
+            Audio::Render(buffer.data(), n);
+            std::fwrite(buffer.data(), sizeof(int16_t), n, file_);
+            frames_ += n;
+            due -= n;
+        }
+    }
+
+private:
+    void WriteHeader(uint64_t frames) {
+        const auto data = static_cast<uint32_t>(std::min<uint64_t>(frames * 2, 0xFFFFFFF0u));
+        const uint32_t rate = Audio::kSampleRateHz;
+        const uint32_t fields[] = {0x46464952, 36 + data, 0x45564157, 0x20746D66, 16,
+                                   0x00010001, rate, rate * 2, 0x00100002, 0x61746164, data};
+        std::fseek(file_, 0, SEEK_SET);
+        std::fwrite(fields, sizeof fields, 1, file_);
+        std::fseek(file_, 0, SEEK_END);
+    }
+    std::FILE* file_ = nullptr;
+    uint64_t frames_ = 0;
+};
+
 class HeadlessHost : public Host {
 public:
-    explicit HeadlessHost(ScriptRunner script) : script_(std::move(script)) {}
+    explicit HeadlessHost(ScriptRunner script, const std::string& wavPath = {})
+        : script_(std::move(script)), wav_(wavPath) {}
 
     uint64_t NowUs() override { return now_; }
     uint32_t ClockSeed() override { return CurrentOptions().Seed; }
@@ -25,6 +74,7 @@ public:
 private:
     void AdvanceTo(uint64_t us) {
         now_ = us;
+        wav_.CatchUp();
         if (now_ > CurrentOptions().MaxVirtualUs) {
             WriteLine("Headless run stopped: it went on longer than its time limit");
             throw ProgramEnd{3};
@@ -32,6 +82,7 @@ private:
     }
 
     ScriptRunner script_;
+    WavRecorder wav_;
     uint64_t now_ = 0;
 };
 
@@ -40,7 +91,7 @@ private:
 std::unique_ptr<Host> CreateHeadlessHost(const Options& options, std::string& error) {
     ScriptRunner script;
     if (!options.ScriptPath.empty() && !script.Load(options.ScriptPath, error)) return nullptr;
-    return std::make_unique<HeadlessHost>(std::move(script));
+    return std::make_unique<HeadlessHost>(std::move(script), options.WavPath);
 }
 
 std::unique_ptr<Host> CreateHeadlessHost(std::vector<ScriptCommand> commands) {
