@@ -25,7 +25,7 @@ public:
 
     void Heading(const std::string& text) {
         NewRow();
-        tiles_.push_back({text, 0, 0, 0, 0, nullptr, true});
+        tiles_.push_back({text, kMargin, y_, 0, 0, nullptr, true});
         y_ += 26;
     }
     void Tile(const std::string& label, int width, int height, Painter paint) {

@@ -116,11 +116,39 @@ Mask Grown(const Mask& mask, int width) {
     return out;
 }
 
-Mask Bar(const Face& face, int width, int thickness, int axisRow) {
-    Mask mask{face.AreaSize(), face.AreaSize(), std::vector<uint8_t>(static_cast<size_t>(face.AreaSize()) * face.AreaSize())};
-    int top = axisRow - thickness / 2;
-    for (int y = top; y < top + thickness; ++y) {
-        for (int x = 0; x < width; ++x) mask.Set(4 + x, y);
+Mask EmptyMask(const Face& face) {
+    size_t side = static_cast<size_t>(face.AreaSize());
+    return {face.AreaSize(), face.AreaSize(), std::vector<uint8_t>(side * side)};
+}
+
+void FillBox(Mask& mask, int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) mask.Set(x, y);
+    }
+}
+
+// The sign's ink, width wide, centred on the axis row; stroke rows thick.
+Mask SignMask(const Face& face, Sign sign, int width, int stroke, int axisRow) {
+    Mask mask = EmptyMask(face);
+    const int left = 4, top = axisRow - stroke / 2;
+    switch (sign) {
+        case Sign::Bar:
+            FillBox(mask, left, top, width, stroke);
+            break;
+        case Sign::Plus:
+            FillBox(mask, left, top, width, stroke);
+            FillBox(mask, left + (width - stroke) / 2, axisRow - width / 2, stroke, width);
+            break;
+        case Sign::Equals:
+            FillBox(mask, left, top - stroke, width, stroke);
+            FillBox(mask, left, top + stroke + (stroke + 1) / 2, width, stroke);
+            break;
+        case Sign::Dot:
+            FillBox(mask, left + 1, axisRow - width / 2, width - 2, width);
+            FillBox(mask, left, axisRow - width / 2 + 1, width, width - 2);
+            break;
+        case Sign::None:
+            break;
     }
     return mask;
 }
@@ -187,14 +215,15 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpe
     Extent plus = InkOf(face.Render(U'+', 1.0));
     Extent minus = InkOf(face.Render(U'-', 1.0));
     int axisRow = (plus.Top + plus.Bottom + 1) / 2;
-    int stroke = minus.Bottom - minus.Top + 1;
+    int stroke = std::max(2, minus.Bottom - minus.Top + 1);
     Extent letters = InkOf(face.Render(U'H', 1.0));
     int slack = std::max(1, style.PixelSize / 8);
 
     std::vector<Mask> masks;
     for (const GlyphSpec& spec : specs) {
-        if (spec.BarWidth > 0) {
-            masks.push_back(Bar(face, spec.BarWidth - 2 * style.OutlineWidth, stroke, axisRow));
+        if (spec.Shape != Sign::None) {
+            int inkWidth = spec.ShapeWidth - 2 * style.OutlineWidth;
+            masks.push_back(SignMask(face, spec.Shape, inkWidth, stroke, axisRow));
             continue;
         }
         Mask mask = face.Render(spec.Source ? spec.Source : static_cast<char32_t>(spec.Code), spec.Scale);
@@ -204,16 +233,20 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpe
         }
         masks.push_back(std::move(mask));
     }
-    // One top row for the whole font; one bottom row for every glyph that
-    // does not reach below the baseline.
+    // One top row for the whole font; one bottom row, that of the digits
+    // (or of every glyph on the baseline when there are none), below which
+    // only descenders reach.
+    bool hasDigits = std::any_of(specs.begin(), specs.end(),
+                                 [](const GlyphSpec& spec) { return spec.Code >= '0' && spec.Code <= '9'; });
     int top = 1 << 20, bottom = -1;
     std::vector<Image> painted;
-    for (const Mask& mask : masks) {
-        painted.push_back(Paint(style, mask, letters));
-        Extent ink = InkOf(mask);
+    for (size_t i = 0; i < masks.size(); ++i) {
+        painted.push_back(Paint(style, masks[i], letters));
         Cropped crop = CropToInk(painted.back());
         top = std::min(top, crop.Top);
-        if (ink.Bottom <= face.Baseline() + slack) bottom = std::max(bottom, crop.Top + crop.Picture.Height - 1);
+        bool setsBottom = hasDigits ? specs[i].Code >= '0' && specs[i].Code <= '9'
+                                    : InkOf(masks[i]).Bottom <= face.Baseline() + slack;
+        if (setsBottom) bottom = std::max(bottom, crop.Top + crop.Picture.Height - 1);
     }
     std::vector<Glyph> glyphs;
     for (size_t i = 0; i < specs.size(); ++i) {

@@ -26,12 +26,17 @@ struct FontStyle {
     int ShadowDy = 1;
 };
 
+// Operators drawn as plain shapes in the weight of the font's "-", for sizes
+// where the outline font's own signs come out too small.
+enum class Sign { None, Bar, Plus, Equals, Dot };
+
 struct GlyphSpec {
     char Code = 0;
     char32_t Source = 0;   // character drawn for it (0: the code itself)
     bool OnMathAxis = false;  // centred on the height of "+" (operators)
     double Scale = 1.0;    // size of the source character
-    int BarWidth = 0;      // instead of a character: a bar this wide on the axis
+    Sign Shape = Sign::None;  // instead of a character: this sign on the axis,
+    int ShapeWidth = 0;       // this wide with its outline
     int Width = 0;         // exact glyph width: the ink is centred in it
 };
 

@@ -79,7 +79,8 @@ const std::vector<FontRequirements>& FontsAndTexts() {
              {" effekte aus", "options item 2", 107},
              {"start", "options item 3 at (48, 178), hit width 48", 47},
          },
-         10, 10,
+         // The toggles count clicks on 10 rows: only descenders reach below.
+         13, 10,
          {}},
     };
     return fonts;

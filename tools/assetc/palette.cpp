@@ -94,7 +94,7 @@ constexpr Named kShared[] = {
     {pal::Sky, {128, 188, 244}},
     {pal::SkyLow, {164, 212, 248}},
     {pal::SkyHaze, {204, 232, 252}},
-    {pal::Cloud, {252, 252, 255}},
+    {pal::Cloud, {240, 248, 255}},
     {pal::CloudShade, {220, 232, 248}},
     {pal::Sun, {255, 232, 96}},
     {pal::SunRim, {255, 200, 60}},
