@@ -16,7 +16,7 @@ constexpr uint32_t kFadeMs = 3000;
 // A stop without a fade still slopes down this long, so it does not click.
 constexpr uint32_t kStopMs = 10;
 // Chip output (16-bit) to the mix's full scale.
-constexpr float kLevel = 1.6f / 32768.0f;
+constexpr float kLevel = 2.2f / 32768.0f;
 
 void Reset();
 // Replaces the song (stopped). Empty when loaded, otherwise why not.
