@@ -14,9 +14,8 @@
 namespace Machine {
 namespace {
 
-// A program waiting for input looks again at least this often: short enough
-// to feel instant, long enough to cost next to nothing.
-constexpr uint64_t kInputRestUs = 10000;
+// An idle pass that does not sleep still leaves this much room for a refresh.
+constexpr uint64_t kIdlePassUs = 10000;
 // Events are looked at at least this often during a wait, so closing the
 // window ends any wait at once.
 constexpr uint64_t kPumpEveryUs = 4000;
@@ -86,6 +85,7 @@ private:
     void HandleWindow(const SDL_WindowEvent& window);
     void PointerAt(int windowX, int windowY);
     bool ScriptDrivesPointer() const { return script_.Loaded() && !script_.Finished(); }
+    uint64_t WakeUs() const;
     void Rest(uint64_t until);
 
     SdlVideo sdl_;
@@ -122,10 +122,10 @@ void SdlHost::BeginOnce() {
 
 void SdlHost::Idle(IdleReason reason) {
     BeginOnce();
-    Service(NowUs() + kInputRestUs);
+    Service(NowUs() + kIdlePassUs);
     script_.Run(reason);
     if (reason == IdleReason::Input && !KeystrokeQueued())
-        Rest(std::min(NowUs() + kInputRestUs, NextTickUs()));
+        Rest(WakeUs());
     else if (reason == IdleReason::Ticks)
         WaitUntil(NextTickUs());
 }
@@ -165,12 +165,23 @@ void SdlHost::PumpEvents() {
     if (quit_) throw ProgramEnd{0};
 }
 
+// A program waiting for input has nothing to do before the next timer tick,
+// unless it drew something that is not shown yet. Input wakes it at once.
+uint64_t SdlHost::WakeUs() const {
+    const uint64_t tick = NextTickUs();
+    if (!window_.ShowPending()) return tick;
+    return std::min(tick, lastRefreshUs_ + window_.RefreshIntervalUs());
+}
+
 // Sleeps until then, or until the first event.
 void SdlHost::Rest(uint64_t until) {
     const uint64_t now = NowUs();
-    if (until < now + 1000) return;
+    if (until <= now) return;
+    // Rounded up: waking a little late costs nothing here, waking early
+    // would only loop.
+    const auto ms = static_cast<int>((until - now + 999) / 1000);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>((until - now) / 1000))) {
+    if (SDL_WaitEventTimeout(&event, ms)) {
         Handle(event);
         PumpEvents();
     }

@@ -78,22 +78,21 @@ void Window::ToggleFullscreen() {
     Invalidate();
 }
 
-bool Window::ScreenChanged() {
-    const uint8_t mode = VideoMode();
-    const uint8_t* memory = VideoMemory();
-    const uint8_t* dac = Dac();
-    if (mode == shownMode_ && std::memcmp(memory, shownMemory_.data(), shownMemory_.size()) == 0 &&
-        std::memcmp(dac, shownDac_.data(), shownDac_.size()) == 0)
-        return false;
-    shownMode_ = mode;
-    std::memcpy(shownMemory_.data(), memory, shownMemory_.size());
-    std::memcpy(shownDac_.data(), dac, shownDac_.size());
-    return true;
+bool Window::ScreenChanged() const {
+    return VideoMode() != shownMode_ ||
+           std::memcmp(VideoMemory(), shownMemory_.data(), shownMemory_.size()) != 0 ||
+           std::memcmp(Dac(), shownDac_.data(), shownDac_.size()) != 0;
+}
+
+bool Window::ShowPending() const {
+    return stale_ || ScreenChanged();
 }
 
 void Window::Show() {
-    const bool changed = ScreenChanged();
-    if (!changed && !stale_) return;
+    if (!ShowPending()) return;
+    shownMode_ = VideoMode();
+    std::memcpy(shownMemory_.data(), VideoMemory(), shownMemory_.size());
+    std::memcpy(shownDac_.data(), Dac(), shownDac_.size());
     Draw();
     stale_ = false;
 }

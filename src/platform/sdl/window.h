@@ -29,6 +29,8 @@ public:
     void Invalidate();
     // Draws the machine's screen when it changed since the last call.
     void Show();
+    // Whether the next Show would draw.
+    bool ShowPending() const;
     // Time between two refreshes at the display's rate, at most the VGA's 70 Hz.
     uint64_t RefreshIntervalUs() const { return refreshUs_; }
     // The picture pixel under a point given in window coordinates, and
@@ -37,7 +39,7 @@ public:
     bool OnPicture(int windowX, int windowY) const;
 
 private:
-    bool ScreenChanged();
+    bool ScreenChanged() const;
     void Layout();
     void Draw();
     Point ToOutput(int windowX, int windowY) const;
