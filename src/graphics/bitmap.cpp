@@ -32,9 +32,12 @@ void CopyRow(uint8_t* destination, const uint8_t* source, int32_t count) {
     std::memcpy(destination, source, static_cast<size_t>(count));
 }
 
-void CopyRowTransparent(uint8_t* destination, const uint8_t* source, int32_t count) {
+// Written as a select rather than a skip so that the compiler can do whole
+// runs of pixels at once; colour-0 pixels write back what was there.
+void CopyRowTransparent(uint8_t* __restrict destination, const uint8_t* __restrict source,
+                        int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
-        if (source[i] != 0) destination[i] = source[i];
+        destination[i] = source[i] != 0 ? source[i] : destination[i];
     }
 }
 
