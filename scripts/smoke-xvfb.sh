@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the desktop build in a real window on a virtual X display, with a short
+# script as input, photographs the window and checks that the run ends in
+# order with the expected exit code.
+#
+#   scripts/smoke-xvfb.sh ZOTTEL SHOT.png [SCRIPT] [-- more zottel options]
+#
+# Without SCRIPT the run lets about two seconds pass and quits. Settings from
+# the environment: SMOKE_EXPECT (exit code, default 0), SMOKE_TIMEOUT (seconds
+# before the run counts as hung, default 60), SMOKE_SHOT_DELAY (seconds
+# between the window's appearance and the photograph, default 1).
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 ZOTTEL SHOT.png [SCRIPT] [-- zottel options]" >&2
+  exit 2
+}
+
+[ $# -ge 2 ] || usage
+zottel=$(realpath "$1")
+shot=$(realpath -m "$2")
+shift 2
+script=""
+if [ $# -gt 0 ] && [ "$1" != "--" ]; then
+  script=$(realpath "$1")
+  shift
+fi
+[ $# -gt 0 ] && [ "$1" = "--" ] && shift
+
+if [ -z "${SMOKE_INSIDE_XVFB:-}" ]; then
+  for tool in xvfb-run xauth import; do
+    command -v "$tool" >/dev/null || { echo "smoke: $tool is missing (scripts/setup.sh)" >&2; exit 2; }
+  done
+  args=("$zottel" "$shot")
+  [ -n "$script" ] && args+=("$script")
+  exec env SMOKE_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$0" "${args[@]}" -- "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ -z "$script" ]; then
+  script="$work/smoke.script"
+  printf 'ticks 36\nquit\n' >"$script"
+fi
+mkdir -p "$(dirname "$shot")"
+
+# timeout's own code 124 tells a hung run from one that ended.
+timeout -k 5 "${SMOKE_TIMEOUT:-60}" "$zottel" --script "$script" --shots "$work" "$@" &
+pid=$!
+
+window_up() { xwininfo -name Zottel >/dev/null 2>&1; }
+running() { kill -0 "$pid" 2>/dev/null; }
+
+if command -v xwininfo >/dev/null; then
+  for _ in $(seq 100); do
+    window_up || ! running && break
+    sleep 0.05
+  done
+fi
+sleep "${SMOKE_SHOT_DELAY:-1}"
+if running && import -window Zottel "$shot" 2>/dev/null; then
+  echo "smoke: window photographed to $shot"
+else
+  import -window root "$shot"
+  echo "smoke: the run ended before its window could be photographed; $shot shows the empty display"
+fi
+
+set +e
+wait "$pid"
+code=$?
+set -e
+expected=${SMOKE_EXPECT:-0}
+if [ "$code" -eq 124 ]; then
+  echo "smoke: FAILED, the run did not end within ${SMOKE_TIMEOUT:-60} s" >&2
+  exit 1
+fi
+if [ "$code" -ne "$expected" ]; then
+  echo "smoke: FAILED, exit code $code, expected $expected" >&2
+  exit 1
+fi
+echo "smoke: passed (exit code $code)"
