@@ -37,7 +37,7 @@ void Canvas::FillRect(double x, double y, double w, double h, Index colour) {
 void Canvas::FillCircle(double cx, double cy, double r, Index colour) {
     Use(colour);
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr_, cx, cy, r, 0, 2 * std::numbers::pi);
     cairo_fill(cr_);
 }
 
@@ -107,12 +107,14 @@ Image FromGrid(const std::string& name, const std::vector<std::string>& rows,
     if (rows.empty()) Refuse(name, "empty grid");
     Image image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
     for (int y = 0; y < image.Height; ++y) {
-        if (rows[y].size() != rows[0].size()) Refuse(name, "grid row " + std::to_string(y) + " is ragged");
+        if (rows[y].size() != rows[0].size())
+            Refuse(name, "grid row " + std::to_string(y) + " is ragged");
         for (int x = 0; x < image.Width; ++x) {
             char c = rows[y][x];
             if (c == '.' || c == ' ') continue;
             auto found = legend.find(c);
-            if (found == legend.end()) Refuse(name, std::string("grid character '") + c + "' has no colour");
+            if (found == legend.end())
+                Refuse(name, std::string("grid character '") + c + "' has no colour");
             image.At(x, y) = found->second;
         }
     }

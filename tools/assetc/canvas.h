@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>

@@ -9,7 +9,8 @@ namespace assetc {
 namespace {
 
 bool EndsWith(const std::string& name, const std::string& suffix) {
-    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 const Glyph* Find(const std::vector<Glyph>& glyphs, char c) {
@@ -30,7 +31,8 @@ int InkRows(const Image& image) {
     return last + 1;
 }
 
-void CheckText(const FontRequirements& font, const std::vector<Glyph>& glyphs, const DrawnText& text) {
+void CheckText(const FontRequirements& font, const std::vector<Glyph>& glyphs,
+               const DrawnText& text) {
     for (char c : text.Text) {
         if (c != ' ' && !Find(glyphs, c)) {
             Refuse(font.Font, std::string("no glyph for '") + c + "' in \"" + text.Text + "\" (" +
@@ -45,7 +47,8 @@ void CheckText(const FontRequirements& font, const std::vector<Glyph>& glyphs, c
 }
 
 void CheckFont(const FontRequirements& font, const std::vector<Glyph>& glyphs) {
-    if (Find(glyphs, ' ')) Refuse(font.Font, "the space must have no glyph (the layouts count on 9 pixels)");
+    if (Find(glyphs, ' '))
+        Refuse(font.Font, "the space must have no glyph (the layouts count on 9 pixels)");
     for (const DrawnText& text : font.Texts) CheckText(font, glyphs, text);
     for (const Glyph& g : glyphs) {
         if (g.Picture.Height > font.MaxGlyphHeight) {
@@ -54,8 +57,9 @@ void CheckFont(const FontRequirements& font, const std::vector<Glyph>& glyphs) {
                                   std::to_string(font.MaxGlyphHeight) + " fit");
         }
         if (g.Code >= '0' && g.Code <= '9' && InkRows(g.Picture) > font.MaxDigitHeight) {
-            Refuse(font.Font, std::string("digit '") + static_cast<char>(g.Code) + "' is taller than " +
-                                  std::to_string(font.MaxDigitHeight) + " rows");
+            Refuse(font.Font, std::string("digit '") + static_cast<char>(g.Code) +
+                                  "' is taller than " + std::to_string(font.MaxDigitHeight) +
+                                  " rows");
         }
     }
     for (const auto& [c, width] : font.FixedWidths) {
@@ -69,7 +73,8 @@ void CheckFont(const FontRequirements& font, const std::vector<Glyph>& glyphs) {
 
 void CheckLines(const std::string& name, const Bytes& bytes) {
     for (const LinePair& pair : ReadLines(name, bytes)) {
-        if (pair.Task.find('?') == std::string::npos) Refuse(name, "task \"" + pair.Task + "\" has no \"?\"");
+        if (pair.Task.find('?') == std::string::npos)
+            Refuse(name, "task \"" + pair.Task + "\" has no \"?\"");
         for (int i = 0; i < kLineTextLength; ++i) {
             char t = pair.Task[i], s = pair.Solution[i];
             bool filled = t == '?' && s >= '0' && s <= '9';

@@ -31,16 +31,18 @@ public:
     void Tile(const std::string& label, int width, int height, Painter paint) {
         if (x_ + width > kSheetWidth - kMargin && x_ > kMargin) NewRow();
         tiles_.push_back({label, x_, y_, width, height, std::move(paint), false});
-        x_ += std::max(width, 60) + kMargin;
+        x_ += std::max(width, static_cast<int>(label.size()) * 7) + kMargin;
         rowHeight_ = std::max(rowHeight_, height + kLabelHeight);
     }
     void Write(const std::string& path) {
         NewRow();
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, y_ + kMargin);
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, y_ + kMargin);
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 0.93, 0.93, 0.90);
         cairo_paint(cr);
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
         int headingY = kMargin;
         for (const TileSpec& tile : tiles_) {
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
@@ -92,7 +94,8 @@ void PaintImage(cairo_t* cr, const Image& image, const std::vector<Rgb>& palette
         for (int i = 0; i < image.Width; ++i) {
             Index c = image.At(i, j);
             if (transparent && c == 0) continue;
-            cairo_set_source_rgb(cr, palette[c].R / 255.0, palette[c].G / 255.0, palette[c].B / 255.0);
+            cairo_set_source_rgb(cr, palette[c].R / 255.0, palette[c].G / 255.0,
+                                 palette[c].B / 255.0);
             cairo_rectangle(cr, x + i * scale, y + j * scale, scale, scale);
             cairo_fill(cr);
         }
@@ -130,8 +133,9 @@ void AddAnimation(Sheet& sheet, const std::string& name, const Bytes& bytes) {
     int scale = 3;
     for (const FrameRun& run : FramesInProgramOrder(animation.Program)) {
         const Frame& frame = animation.Frames[run.Frame - 1];
-        std::string label = "frame " + std::to_string(run.Frame) + " x" + std::to_string(run.Calls) +
-                            " @" + std::to_string(frame.OffsetX) + "," + std::to_string(frame.OffsetY);
+        std::string label = "frame " + std::to_string(run.Frame) + " x" +
+                            std::to_string(run.Calls) + " @" + std::to_string(frame.OffsetX) + "," +
+                            std::to_string(frame.OffsetY);
         sheet.Tile(label, frame.Picture.Width * scale, frame.Picture.Height * scale,
                    [frame, scale, mode = animation.Mode](cairo_t* cr, int x, int y) {
                        PaintImage(cr, frame.Picture, Master(), x, y, scale, mode != 1);
@@ -171,10 +175,12 @@ void AddFont(Sheet& sheet, const std::string& name, const Bytes& bytes) {
                   std::to_string(glyphs.empty() ? 0 : glyphs[0].Picture.Height));
     int scale = glyphs.empty() || glyphs[0].Picture.Height > 20 ? 2 : 4;
     for (const Glyph& g : glyphs) {
-        std::string label = std::string(1, static_cast<char>(g.Code)) + " " + std::to_string(g.Picture.Width);
-        sheet.Tile(label, g.Picture.Width * scale, g.Picture.Height * scale, [g, scale](cairo_t* cr, int x, int y) {
-            PaintImage(cr, g.Picture, Master(), x, y, scale, true);
-        });
+        std::string label =
+            std::string(1, static_cast<char>(g.Code)) + " " + std::to_string(g.Picture.Width);
+        sheet.Tile(label, g.Picture.Width * scale, g.Picture.Height * scale,
+                   [g, scale](cairo_t* cr, int x, int y) {
+                       PaintImage(cr, g.Picture, Master(), x, y, scale, true);
+                   });
     }
     for (const FontRequirements& font : FontsAndTexts()) {
         if (name != font.Font) continue;
@@ -198,9 +204,10 @@ void AddLines(Sheet& sheet, const std::string& name, const Bytes& bytes,
     for (const LinePair& pair : ReadLines(name, bytes)) {
         for (const std::string& text : {pair.Task, pair.Solution}) {
             Image line = Render(glyphs, text);
-            sheet.Tile("\"" + text + "\"", line.Width * 2, line.Height * 2, [line](cairo_t* cr, int x, int y) {
-                PaintImage(cr, line, Master(), x, y, 2, true);
-            });
+            sheet.Tile("\"" + text + "\"", line.Width * 2, line.Height * 2,
+                       [line](cairo_t* cr, int x, int y) {
+                           PaintImage(cr, line, Master(), x, y, 2, true);
+                       });
         }
     }
 }

@@ -69,7 +69,8 @@ void PutRuns(Bytes& out, const Image& picture) {
         while (x < kScreenWidth) {
             Index colour = picture.At(x, y);
             int run = 1;
-            while (x + run < kScreenWidth && run < kLongestRun && picture.At(x + run, y) == colour) {
+            while (x + run < kScreenWidth && run < kLongestRun &&
+                   picture.At(x + run, y) == colour) {
                 ++run;
             }
             if (run == 1 && colour < 192) {

@@ -19,7 +19,8 @@ struct Mask {
     int Height = 0;
     std::vector<uint8_t> On;
     bool At(int x, int y) const {
-        return x >= 0 && y >= 0 && x < Width && y < Height && On[static_cast<size_t>(y) * Width + x];
+        return x >= 0 && y >= 0 && x < Width && y < Height &&
+               On[static_cast<size_t>(y) * Width + x];
     }
     void Set(int x, int y) {
         if (x >= 0 && y >= 0 && x < Width && y < Height) On[static_cast<size_t>(y) * Width + x] = 1;
@@ -66,10 +67,13 @@ public:
         if (FT_Get_Char_Index(face_, character) == 0) {
             Refuse(style_.Name, "the outline font has no character " + std::to_string(character));
         }
-        FT_Int32 flags = FT_LOAD_RENDER | (style_.Monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
-        if (FT_Load_Char(face_, character, flags)) Refuse(style_.Name, "FreeType cannot render a character");
+        FT_Int32 flags =
+            FT_LOAD_RENDER | (style_.Monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
+        if (FT_Load_Char(face_, character, flags))
+            Refuse(style_.Name, "FreeType cannot render a character");
         const FT_Bitmap& bitmap = face_->glyph->bitmap;
-        Mask mask{AreaSize(), AreaSize(), std::vector<uint8_t>(static_cast<size_t>(AreaSize()) * AreaSize())};
+        Mask mask{AreaSize(), AreaSize(),
+                  std::vector<uint8_t>(static_cast<size_t>(AreaSize()) * AreaSize())};
         int left = style_.PixelSize / 2 + face_->glyph->bitmap_left;
         int top = Baseline() - face_->glyph->bitmap_top;
         for (unsigned y = 0; y < bitmap.rows; ++y) {
@@ -108,7 +112,8 @@ Mask Grown(const Mask& mask, int width) {
             if (!mask.At(x, y)) continue;
             for (int dy = -width; dy <= width; ++dy) {
                 for (int dx = -width; dx <= width; ++dx) {
-                    if (width < 2 || std::abs(dx) + std::abs(dy) <= width + 1) out.Set(x + dx, y + dy);
+                    if (width < 2 || std::abs(dx) + std::abs(dy) <= width + 1)
+                        out.Set(x + dx, y + dy);
                 }
             }
         }
@@ -226,7 +231,8 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpe
             masks.push_back(SignMask(face, spec.Shape, inkWidth, stroke, axisRow));
             continue;
         }
-        Mask mask = face.Render(spec.Source ? spec.Source : static_cast<char32_t>(spec.Code), spec.Scale);
+        Mask mask =
+            face.Render(spec.Source ? spec.Source : static_cast<char32_t>(spec.Code), spec.Scale);
         if (spec.OnMathAxis) {
             Extent ink = InkOf(mask);
             mask = Shifted(mask, 0, axisRow - (ink.Top + ink.Bottom + 1) / 2);
@@ -236,8 +242,9 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpe
     // One top row for the whole font; one bottom row, that of the digits
     // (or of every glyph on the baseline when there are none), below which
     // only descenders reach.
-    bool hasDigits = std::any_of(specs.begin(), specs.end(),
-                                 [](const GlyphSpec& spec) { return spec.Code >= '0' && spec.Code <= '9'; });
+    bool hasDigits = std::any_of(specs.begin(), specs.end(), [](const GlyphSpec& spec) {
+        return spec.Code >= '0' && spec.Code <= '9';
+    });
     int top = 1 << 20, bottom = -1;
     std::vector<Image> painted;
     for (size_t i = 0; i < masks.size(); ++i) {
@@ -252,8 +259,10 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpe
     for (size_t i = 0; i < specs.size(); ++i) {
         Cropped crop = CropToInk(painted[i]);
         int glyphBottom = std::max(bottom, crop.Top + crop.Picture.Height - 1);
-        Image glyph = Cut(painted[i], crop.Left, crop.Left + crop.Picture.Width - 1, top, glyphBottom);
-        glyphs.push_back({static_cast<uint8_t>(specs[i].Code), Centred(style.Name, specs[i], glyph)});
+        Image glyph =
+            Cut(painted[i], crop.Left, crop.Left + crop.Picture.Width - 1, top, glyphBottom);
+        glyphs.push_back(
+            {static_cast<uint8_t>(specs[i].Code), Centred(style.Name, specs[i], glyph)});
     }
     return glyphs;
 }

@@ -32,12 +32,12 @@ enum class Sign { None, Bar, Plus, Equals, Dot };
 
 struct GlyphSpec {
     char Code = 0;
-    char32_t Source = 0;   // character drawn for it (0: the code itself)
+    char32_t Source = 0;      // character drawn for it (0: the code itself)
     bool OnMathAxis = false;  // centred on the height of "+" (operators)
-    double Scale = 1.0;    // size of the source character
+    double Scale = 1.0;       // size of the source character
     Sign Shape = Sign::None;  // instead of a character: this sign on the axis,
     int ShapeWidth = 0;       // this wide with its outline
-    int Width = 0;         // exact glyph width: the ink is centred in it
+    int Width = 0;            // exact glyph width: the ink is centred in it
 };
 
 // One spec per character, e.g. GlyphsFor("0123456789") plus special ones.

@@ -35,7 +35,8 @@ void WriteIfChanged(const fs::path& path, const Bytes& bytes) {
         if (old == bytes) return;
     }
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw AssetError("cannot write " + path.string());
 }
 

@@ -34,13 +34,15 @@ const std::vector<FontRequirements>& FontsAndTexts() {
              {"8*8=64", "game 1 equation", 292},
              {"16-8=8", "game 1 equation", 292},
              {"?\?/8=8", "game 1 puzzle", 292},
-             {"rrrrrrrrr", "game 1 marks at (68, 124): nine marks + 60 leave room for the figure", 190},
+             {"rrrrrrrrr", "game 1 marks at (68, 124): nine marks + 60 leave room for the figure",
+              190},
              {"fffffffff", "game 1 marks", 190},
              {"NA JA", "game 1 rating, centred at x = 174", 292},
              {"MITTEL", "game 1 rating", 292},
              {"TOLL", "game 1 rating", 292},
          },
-         38, 38,
+         38,
+         38,
          {}},
         {"FONT2.FNT",
          {
@@ -57,7 +59,8 @@ const std::vector<FontRequirements>& FontsAndTexts() {
              {"Gut", "rating word", 300},
              {"Geht so", "rating word", 300},
          },
-         14, 10,
+         14,
+         10,
          {{'_', 14}, {'+', 13}, {'-', 13}, {'*', 13}, {'=', 13}, {'/', 25}}},
         {"FONT3.FNT",
          {
@@ -80,7 +83,8 @@ const std::vector<FontRequirements>& FontsAndTexts() {
              {"start", "options item 3 at (48, 178), hit width 48", 47},
          },
          // The toggles count clicks on 10 rows: only descenders reach below.
-         13, 10,
+         13,
+         10,
          {}},
     };
     return fonts;

@@ -51,16 +51,16 @@ constexpr Index SkyBlue = 13;
 constexpr Index DarkGreen = 14;
 constexpr Index Brown = 15;
 // text
-constexpr Index TextGold = 16;        // large title and equation letters
-constexpr Index TextGoldLight = 17;   // their highlight
-constexpr Index TextGoldDark = 18;    // their lower half
+constexpr Index TextGold = 16;       // large title and equation letters
+constexpr Index TextGoldLight = 17;  // their highlight
+constexpr Index TextGoldDark = 18;   // their lower half
 constexpr Index TextOutline = 19;
 constexpr Index TextShadow = 20;
-constexpr Index TextWhite = 21;       // exercise numbers and menu labels
+constexpr Index TextWhite = 21;  // exercise numbers and menu labels
 constexpr Index TextWhiteShade = 22;
-constexpr Index TextRed = 23;         // the "f" mark
-constexpr Index TextGreen = 24;       // the "r" mark
-constexpr Index TextOutlineSoft = 25; // between outline and fill, for smooth large edges
+constexpr Index TextRed = 23;          // the "f" mark
+constexpr Index TextGreen = 24;        // the "r" mark
+constexpr Index TextOutlineSoft = 25;  // between outline and fill, for smooth large edges
 constexpr Index TextShadowSoft = 26;
 // figure
 constexpr Index FurLight = 32;
@@ -150,11 +150,11 @@ constexpr Index FlowerPink = 117;
 constexpr Index RockLight = 118;
 constexpr Index Rock = 119;
 constexpr Index RockDark = 120;
-constexpr Index BoardGreen = 121;   // chalkboards and signs
+constexpr Index BoardGreen = 121;  // chalkboards and signs
 constexpr Index BoardFrame = 122;
 constexpr Index Chalk = 123;
 constexpr Index Apple = 124;
-constexpr Index Shadow = 125;       // soft ground shadow
+constexpr Index Shadow = 125;  // soft ground shadow
 // 126..135 free for further shared world colours.
 }  // namespace pal
 

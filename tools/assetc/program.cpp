@@ -37,18 +37,20 @@ int Number(const std::string& name, const std::string& word, int lowest, int hig
 
 struct Assembly {
     std::vector<uint8_t> Bytes;
-    std::map<std::string, int> Labels;           // label -> position
+    std::map<std::string, int> Labels;                   // label -> position
     std::vector<std::pair<size_t, std::string>> Fixups;  // byte index -> label
 };
 
 void PutFrame(const std::string& name, Assembly& out, int frame) {
-    if (frame < 1 || frame > 255 - kFrameByte) Refuse(name, "frame program: no frame " + std::to_string(frame));
+    if (frame < 1 || frame > 255 - kFrameByte)
+        Refuse(name, "frame program: no frame " + std::to_string(frame));
     out.Bytes.push_back(static_cast<uint8_t>(frame + kFrameByte));
 }
 
 void PutFrames(const std::string& name, Assembly& out, const std::string& range) {
     size_t dash = range.find('-');
-    if (dash == std::string::npos) Refuse(name, "frame program: \"frames " + range + "\" needs A-B");
+    if (dash == std::string::npos)
+        Refuse(name, "frame program: \"frames " + range + "\" needs A-B");
     int first = Number(name, range.substr(0, dash), 1, 245);
     int last = Number(name, range.substr(dash + 1), 1, 245);
     int step = first <= last ? 1 : -1;
@@ -66,7 +68,8 @@ std::vector<uint8_t> AssembleProgram(const std::string& name, std::string_view s
             out.Labels[word.substr(0, word.size() - 1)] = static_cast<int>(out.Bytes.size()) + 1;
             continue;
         }
-        if (i + 1 >= words.size()) Refuse(name, "frame program: \"" + word + "\" needs an argument");
+        if (i + 1 >= words.size())
+            Refuse(name, "frame program: \"" + word + "\" needs an argument");
         const std::string& argument = words[++i];
         if (word == "frame") {
             PutFrame(name, out, Number(name, argument, 1, 245));
@@ -116,13 +119,15 @@ void CheckProgram(const std::string& name, std::span<const uint8_t> program, siz
             Refuse(name, "frame program: frame " + std::to_string(b - kFrameByte) +
                              " at position " + std::to_string(p) + " is past the frame table");
         }
-        if (b <= kOpGoto && p == length) Refuse(name, "frame program: last instruction lacks its argument");
+        if (b <= kOpGoto && p == length)
+            Refuse(name, "frame program: last instruction lacks its argument");
         p += b <= kOpGoto ? 2 : 1;
     }
     for (int start : starts) {
         int p = start;
         for (int moves = 0; byteAt(p) <= kOpGoto; ++moves) {
-            if (moves > length) Refuse(name, "frame program: endless jumps from position " + std::to_string(start));
+            if (moves > length)
+                Refuse(name, "frame program: endless jumps from position " + std::to_string(start));
             int next = byteAt(p) == kOpGoto ? byteAt(p + 1) : p + 2;
             if (next < 1 || next > length || !starts.count(next)) {
                 Refuse(name, "frame program: from position " + std::to_string(start) +

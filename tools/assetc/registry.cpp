@@ -33,7 +33,8 @@ std::vector<RegisteredResource> RegisteredResources() {
         if (!IsStorable(sorted[i].Name)) {
             Refuse(sorted[i].Name, "not an archive name (upper case, 1 to 12 characters)");
         }
-        if (i > 0 && sorted[i].Name == sorted[i - 1].Name) Refuse(sorted[i].Name, "registered twice");
+        if (i > 0 && sorted[i].Name == sorted[i - 1].Name)
+            Refuse(sorted[i].Name, "registered twice");
     }
     return sorted;
 }

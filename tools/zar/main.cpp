@@ -20,7 +20,8 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw zar::ZarError("cannot write " + path.string());
 }
 
@@ -84,7 +85,8 @@ int Extract(const fs::path& archivePath, const fs::path& folder) {
 int Verify(const fs::path& archivePath) {
     std::vector<uint8_t> archive = ReadFile(archivePath);
     std::vector<std::string> problems = zar::Verify(archive);
-    for (const std::string& problem : problems) std::cerr << archivePath.string() << ": " << problem << "\n";
+    for (const std::string& problem : problems)
+        std::cerr << archivePath.string() << ": " << problem << "\n";
     return problems.empty() ? 0 : 1;
 }
 

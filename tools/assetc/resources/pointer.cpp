@@ -1,5 +1,5 @@
 // The pointer: a white arrow with a dark rim, its tip on the hot spot at the
-// sprite's top-left pixel, with a touch of yellow so it reads on white too.
+// sprite's top-left pixel.
 #include "canvas.h"
 #include "registry.h"
 
@@ -18,20 +18,19 @@ Image Pointer() {
                         "#wwwww#...",
                         "#wwwwww#..",
                         "#wwwwwww#.",
-                        "#wwwwyyyy#",
+                        "#wwwwwwww#",
                         "#www#####.",
-                        "#ww#y#....",
-                        "#w#.#y#...",
-                        "##..#y#...",
-                        "#....#y#..",
+                        "#ww#w#....",
+                        "#w#.#w#...",
+                        "##..#w#...",
+                        "#....#w#..",
                         ".....###..",
                     },
-                    {{'#', pal::Outline}, {'w', pal::White}, {'y', pal::Yellow}});
+                    {{'#', pal::Outline}, {'w', pal::White}});
 }
 
-const Resource kPointer("MOUSE.SPR", [] {
-    return EncodeSprite("MOUSE.SPR", Pointer(), kModeTransparent);
-});
+const Resource kPointer("MOUSE.SPR",
+                        [] { return EncodeSprite("MOUSE.SPR", Pointer(), kModeTransparent); });
 
 }  // namespace
 }  // namespace assetc

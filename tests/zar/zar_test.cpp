@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "zar_format.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+TEST(ZarPack, DirectoryEntriesAreTheGameReadersLayout) {
+    std::vector<uint8_t> archive =
+        zar::Pack({{"mouse.spr", Bytes("abc")}, {"LINES.TXT", Bytes("xy")}});
+    ASSERT_EQ(archive.size(), 14u + 2 * 21 + 5);
+    // First entry: length, upper-cased name padded to 12, offset, size.
+    EXPECT_EQ(archive[14], 9);
+    EXPECT_EQ(std::string(archive.begin() + 15, archive.begin() + 24), "MOUSE.SPR");
+    EXPECT_EQ(archive[27], 14 + 42);
+    EXPECT_EQ(archive[31], 3);
+    EXPECT_EQ(archive[35], 9);  // second name's length
+    EXPECT_EQ(archive[48], 14 + 42 + 3);
+    EXPECT_EQ(std::string(archive.begin() + 56, archive.end()), "abcxy");
+    EXPECT_TRUE(zar::Verify(archive).empty());
+}
+
+TEST(ZarPack, RefusesNamesTheArchiveCannotHold) {
+    for (const char* name : {"BCKGRND10.PCX", "", "A B", "..", "DIR/X.SPR", "DIR\\X.SPR"}) {
+        EXPECT_THROW(zar::Pack({{name, {}}}), zar::ZarError) << name;
+    }
+    EXPECT_NO_THROW(zar::Pack({{"BCKGRND1.PCX", {}}}));
+    EXPECT_THROW(zar::Pack({{"a.spr", {}}, {"A.SPR", {}}}), zar::ZarError);
+}
+
+TEST(ZarRead, ListsWhatWasPacked) {
+    std::vector<uint8_t> archive = zar::Pack({{"Clock.ANM", Bytes("12345")}});
+    std::vector<zar::Entry> entries = zar::ReadDirectory(archive);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Name, "CLOCK.ANM");
+    EXPECT_EQ(entries[0].Offset, 14 + 21);
+    EXPECT_EQ(entries[0].Size, 5);
+}
+
+TEST(ZarVerify, FindsEntriesOutsideTheFileAndBadNames) {
+    std::vector<uint8_t> archive = zar::Pack({{"A.SPR", Bytes("1234")}});
+    std::vector<uint8_t> cut(archive.begin(), archive.end() - 1);
+    EXPECT_FALSE(zar::Verify(cut).empty());
+
+    std::vector<uint8_t> lower = archive;
+    lower[15] = 'a';  // the game upper-cases requests, so this entry is never found
+    EXPECT_FALSE(zar::Verify(lower).empty());
+
+    std::vector<uint8_t> intoDirectory = archive;
+    intoDirectory[27] = 3;  // offset inside the header
+    EXPECT_FALSE(zar::Verify(intoDirectory).empty());
+
+    EXPECT_FALSE(zar::Verify(Bytes("not an archive")).empty());
+}
+
+TEST(ZarExtract, RefusesNamesThatLeaveTheFolder) {
+    for (const char* name : {"..", ".", "../X", "/ETC", "A\\B", "C:X", ""}) {
+        EXPECT_FALSE(zar::IsSafeToExtract(name)) << name;
+    }
+    EXPECT_TRUE(zar::IsSafeToExtract("MOUSE.SPR"));
+    EXPECT_TRUE(zar::IsSafeToExtract("..A"));
+}
+
+}  // namespace
