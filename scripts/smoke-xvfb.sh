@@ -45,6 +45,11 @@ if [ -z "$script" ]; then
 fi
 mkdir -p "$(dirname "$shot")"
 
+# The system's display and sound libraries keep some blocks to the end of the
+# process, which a sanitizer build would report as leaks; the program's own
+# memory is checked by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # timeout's own code 124 tells a hung run from one that ended.
 timeout -k 5 "${SMOKE_TIMEOUT:-60}" "$zottel" --script "$script" --shots "$work" "$@" &
 pid=$!

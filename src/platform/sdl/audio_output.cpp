@@ -83,8 +83,8 @@ void AudioOutput::Start() {
 void AudioOutput::Fill(void* self, uint8_t* stream, int bytes) {
     auto* output = static_cast<AudioOutput*>(self);
     Audio::SyncStream(output->clock_->NowUs());
-    Audio::Render(reinterpret_cast<int16_t*>(stream),
-                  static_cast<uint32_t>(bytes) / sizeof(int16_t));
+    const auto frames = static_cast<uint32_t>(static_cast<size_t>(bytes) / sizeof(int16_t));
+    Audio::Render(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 }  // namespace Machine::Sdl
