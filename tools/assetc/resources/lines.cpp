@@ -31,7 +31,7 @@ void PutRecord(Bytes& out, const std::string& text) {
 }
 
 Bytes Lines() {
-    std::ifstream in("lines.txt");
+    std::ifstream in(ZOTTEL_ART_DIR "/lines.txt");
     if (!in) Refuse("LINES.TXT", "cannot read assets/art/lines.txt");
     Bytes out;
     int pairs = 0;
