@@ -137,7 +137,7 @@ private:
     std::string Note(uint8_t channel, SongFacts& facts) {
         const auto key = Data();
         const auto velocity = Data();
-        if (!key || !velocity) return "note cut short";
+        if (!key || !velocity) return "note without its two data bytes";
         if (*key > kHighestNote) return "note above 107";
         if (!programmed_[channel]) return "note before its channel's program";
         if (*velocity > 0) ++facts.NoteOns;
@@ -146,7 +146,7 @@ private:
 
     std::string Program(uint8_t channel) {
         const auto program = Data();
-        if (!program) return "program change cut short";
+        if (!program) return "program change without its data byte";
         if (*program >= instruments_) return "program beyond the instrument count";
         programmed_[channel] = true;
         return {};
@@ -155,7 +155,7 @@ private:
     std::string Controller() {
         const auto number = Data();
         const auto value = Data();
-        if (!number || !value) return "controller cut short";
+        if (!number || !value) return "controller without its two data bytes";
         if (*number != kRhythmController) return "controller other than rhythm mode";
         return {};
     }

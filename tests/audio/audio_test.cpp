@@ -1,0 +1,318 @@
+// The machine's sound devices, pulled sample by sample: the speaker's sweeps,
+// the stream clock, the CMF check, and the songs on the FM chip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_internal.h"
+#include "platform/audio/cmf_validate.h"
+#include "platform/audio/song_player.h"
+
+namespace Audio = Machine::Audio;
+
+namespace {
+
+constexpr double kRate = Audio::kSampleRateHz;
+
+std::vector<int16_t> RenderFrames(uint64_t count, uint32_t bufferFrames = 1024) {
+    std::vector<int16_t> samples(count);
+    for (uint64_t at = 0; at < count; at += bufferFrames) {
+        const auto frames = static_cast<uint32_t>(std::min<uint64_t>(bufferFrames, count - at));
+        Audio::Render(samples.data() + at, frames);
+    }
+    return samples;
+}
+
+double Rms(const std::vector<int16_t>& samples, double fromS, double toS) {
+    const auto from = static_cast<size_t>(fromS * kRate);
+    const auto to = std::min(samples.size(), static_cast<size_t>(toS * kRate));
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
+// Times (seconds) at which the signal goes from below zero to zero or above.
+std::vector<double> RisingCrossings(const std::vector<int16_t>& samples) {
+    std::vector<double> times;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            const double fraction = -samples[i - 1] / double(samples[i] - samples[i - 1]);
+            times.push_back((static_cast<double>(i - 1) + fraction) / kRate);
+        }
+    }
+    return times;
+}
+
+struct Period {
+    double middle = 0;  // seconds
+    double hz = 0;
+};
+
+// The first whole period of the signal that ends at or after time t.
+Period PeriodAt(const std::vector<double>& crossings, double t) {
+    for (size_t i = 1; i < crossings.size(); ++i) {
+        if (crossings[i] >= t) {
+            return {(crossings[i] + crossings[i - 1]) / 2, 1.0 / (crossings[i] - crossings[i - 1])};
+        }
+    }
+    return {};
+}
+
+// The program's sweep: 961 steps of 1 ms, each followed by the new tone.
+void PostSweep(int first, int step) {
+    uint64_t us = 0;
+    for (int i = 0; i <= 960; ++i) {
+        us += 1000;
+        Audio::SpeakerToneAt(us, static_cast<uint16_t>(first + i * step));
+    }
+    Audio::SpeakerToneAt(us, 0);
+}
+
+std::pair<double, double> SoundingSpan(const std::vector<int16_t>& samples) {
+    size_t first = 0, last = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] == 0) continue;
+        if (first == 0) first = i;
+        last = i;
+    }
+    return {static_cast<double>(first) / kRate, static_cast<double>(last) / kRate};
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { Audio::Reset(Machine::Options{}); }
+};
+
+struct SweepCase {
+    const char* name;
+    int first;
+    int step;
+};
+
+class SweepTest : public AudioTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(SweepTest, FollowsTheStepsForAbout961Ms) {
+    const SweepCase& sweep = GetParam();
+    PostSweep(sweep.first, sweep.step);
+    const std::vector<int16_t> samples = RenderFrames(static_cast<uint64_t>(1.1 * kRate), 512);
+    const auto [start, end] = SoundingSpan(samples);
+    EXPECT_NEAR(start, 0.001, 0.0002);
+    // Off at 962 ms, then a 1 ms slope down.
+    EXPECT_NEAR(end, 0.963, 0.0015);
+    const std::vector<double> crossings = RisingCrossings(samples);
+    for (double t : {0.05, 0.3, 0.5, 0.7, 0.9}) {
+        const Period period = PeriodAt(crossings, t);
+        // Tone n (from 0) sounds from n + 1 ms on.
+        const double expected = sweep.first + sweep.step * (period.middle * 1000 - 1);
+        EXPECT_NEAR(period.hz, expected, expected * 0.03 + 1) << "at " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, SweepTest,
+                         ::testing::Values(SweepCase{"Rising", 40, 1}, SweepCase{"Falling", 1000, -1}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(AudioTest, SpeakerChangesLandOnTheirOwnSampleWhateverTheBufferSize) {
+    // As a live stream: each change is made before its frame is rendered, and
+    // the stream is pulled in buffers of the given size in between.
+    auto render = [](uint32_t bufferFrames) {
+        Audio::Reset(Machine::Options{});
+        std::vector<int16_t> samples;
+        std::vector<int16_t> buffer(bufferFrames);
+        for (int i = 0; i <= 960; ++i) {
+            const uint64_t us = 1000 * static_cast<uint64_t>(i + 1);
+            while (Audio::FramesRendered() + bufferFrames <= Audio::FrameAtUs(us)) {
+                Audio::Render(buffer.data(), bufferFrames);
+                samples.insert(samples.end(), buffer.begin(), buffer.end());
+            }
+            Audio::SpeakerToneAt(us, static_cast<uint16_t>(40 + i));
+        }
+        Audio::SpeakerToneAt(962000, 0);
+        while (samples.size() < static_cast<size_t>(kRate)) {
+            Audio::Render(buffer.data(), bufferFrames);
+            samples.insert(samples.end(), buffer.begin(), buffer.end());
+        }
+        samples.resize(static_cast<size_t>(kRate));
+        return samples;
+    };
+    const std::vector<int16_t> small = render(256);
+    EXPECT_EQ(small, render(4096));
+    EXPECT_EQ(small, render(1));
+}
+
+TEST_F(AudioTest, LatencyDelaysChangesAndLateChangesStartTheNextBuffer) {
+    Audio::StartStream(0, 20000);
+    EXPECT_EQ(Audio::FrameAtUs(0), static_cast<uint64_t>(0.02 * kRate));
+    Audio::StartStream(0, 0);
+    RenderFrames(1000);
+    Audio::SpeakerToneAt(0, 500);  // its frame is long past
+    const std::vector<int16_t> samples = RenderFrames(100);
+    EXPECT_NE(samples[5], 0);
+}
+
+TEST_F(AudioTest, TheDriverEntryCarriesTheSignatureUnlessSwitchedOff) {
+    std::vector<uint8_t> entry(254);
+    Audio::DriverEntry(entry.data(), entry.size());
+    const std::string text(entry.begin(), entry.end());
+    EXPECT_NE(text.find("FXDRIVER"), std::string::npos);
+    EXPECT_TRUE(Audio::DriverInstalled());
+
+    Machine::Options options;
+    options.NoMusicDriver = true;
+    Audio::Reset(options);
+    Audio::DriverEntry(entry.data(), entry.size());
+    EXPECT_EQ(entry, std::vector<uint8_t>(254, 0));
+    EXPECT_FALSE(Audio::DriverInstalled());
+}
+
+// ---- Songs -----------------------------------------------------------------------
+
+std::vector<uint8_t> ReadSong(const std::string& name) {
+    std::ifstream in(std::string(ZOTTEL_DATA_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class OurSongTest : public AudioTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OurSongTest, PassesTheCheckLastsLongEnoughAndPlays) {
+    const std::vector<uint8_t> bytes = ReadSong(GetParam());
+    ASSERT_FALSE(bytes.empty()) << "song not built";
+    Cmf::SongFacts facts;
+    ASSERT_EQ(Cmf::Validate(bytes, &facts), "");
+    const double seconds = static_cast<double>(facts.LoopTicks) / facts.TicksPerSecond;
+    EXPECT_GE(seconds, 40.0);
+    EXPECT_LE(seconds, 90.0);
+
+    Audio::PostSongCommand(0, Audio::SongCommand::Load,
+                           std::make_shared<const std::vector<uint8_t>>(bytes));
+    Audio::PostSongCommand(0, Audio::SongCommand::Start);
+    const std::vector<int16_t> samples = RenderFrames(static_cast<uint64_t>(3 * kRate));
+    EXPECT_GT(Rms(samples, 0.5, 3.0), 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, OurSongTest,
+                         ::testing::Values("Zottel1.CMF", "Zottel2.CMF", "Zottel4.CMF",
+                                           "Zottel5.CMF", "Zottel6.CMF", "Zottel8.CMF",
+                                           "Zottel9.CMF"));
+
+TEST_F(AudioTest, ASongFadesOutAfterTheFadeCommand) {
+    auto play = [](bool fade) {
+        Audio::Reset(Machine::Options{});
+        auto song = std::make_shared<const std::vector<uint8_t>>(ReadSong("Zottel1.CMF"));
+        Audio::PostSongCommand(0, Audio::SongCommand::Load, song);
+        Audio::PostSongCommand(0, Audio::SongCommand::Start);
+        if (fade) Audio::PostSongCommand(2000000, Audio::SongCommand::FadeOut);
+        return RenderFrames(static_cast<uint64_t>(6 * kRate));
+    };
+    const std::vector<int16_t> full = play(false);
+    const std::vector<int16_t> faded = play(true);
+    EXPECT_EQ(Rms(faded, 1.0, 2.0), Rms(full, 1.0, 2.0));
+    // Linear over 3 s from 2 s on: about half way down at 3.5 s.
+    const double ratio = Rms(faded, 3.25, 3.75) / Rms(full, 3.25, 3.75);
+    EXPECT_NEAR(ratio, 0.5, 0.1);
+    EXPECT_EQ(Rms(faded, 5.0, 6.0), 0.0);  // done well within the 74-tick pause
+}
+
+// ---- The CMF check ---------------------------------------------------------------
+
+// A small valid song: one instrument, one note, the end.
+std::vector<uint8_t> SmallSong() {
+    std::vector<uint8_t> bytes(Cmf::kHeaderBytes, 0);
+    auto word = [&](size_t at, uint16_t value) {
+        bytes[at] = static_cast<uint8_t>(value);
+        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    bytes[0] = 'C', bytes[1] = 'T', bytes[2] = 'M', bytes[3] = 'F';
+    word(0x04, 0x0101);
+    word(0x06, 0x28);
+    word(0x08, 0x38);
+    word(0x0A, 48);
+    word(0x0C, 96);
+    word(0x24, 1);
+    const uint8_t instrument[16] = {0x21, 0x21, 0x1A, 0x00, 0xF4, 0xF3, 0x57, 0x27, 0, 0, 4};
+    bytes.insert(bytes.end(), instrument, instrument + 16);
+    const uint8_t track[] = {1, 0xC0, 0, 0, 0x90, 60, 100, 48, 0x90, 60, 0, 0, 0xFF, 0x2F, 0};
+    bytes.insert(bytes.end(), track, track + sizeof track);
+    return bytes;
+}
+
+constexpr size_t kTrackAt = 0x38;
+
+TEST(CmfCheck, AcceptsTheSmallSongAndReportsItsFacts) {
+    Cmf::SongFacts facts;
+    EXPECT_EQ(Cmf::Validate(SmallSong(), &facts), "");
+    EXPECT_EQ(facts.TicksPerSecond, 96);
+    EXPECT_EQ(facts.InstrumentCount, 1);
+    EXPECT_EQ(facts.LoopTicks, 49u);
+    EXPECT_EQ(facts.NoteOns, 1u);
+}
+
+TEST(CmfCheck, RefusesTheSongCutShortAnywhere) {
+    const std::vector<uint8_t> song = SmallSong();
+    // The last byte (the end event's length) is never read and may go.
+    for (size_t size = 0; size + 1 < song.size(); ++size) {
+        const std::vector<uint8_t> cut(song.begin(), song.begin() + static_cast<ptrdiff_t>(size));
+        EXPECT_NE(Cmf::Validate(cut), "") << "cut to " << size << " bytes";
+    }
+}
+
+struct Damage {
+    const char* name;
+    size_t at;
+    std::vector<uint8_t> bytes;  // written over the song at `at`
+    const char* reason;          // part of the refusal
+};
+
+class CmfDamageTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(CmfDamageTest, IsRefusedAndNothingPlays) {
+    const Damage& damage = GetParam();
+    std::vector<uint8_t> song = SmallSong();
+    if (song.size() < damage.at + damage.bytes.size()) song.resize(damage.at + damage.bytes.size());
+    std::copy(damage.bytes.begin(), damage.bytes.end(), song.begin() + static_cast<ptrdiff_t>(damage.at));
+    const std::string why = Cmf::Validate(song);
+    EXPECT_NE(why.find(damage.reason), std::string::npos) << why;
+
+    Audio::Reset(Machine::Options{});
+    EXPECT_NE(Audio::SongPlayer::Load(song), "");
+    Audio::PostSongCommand(0, Audio::SongCommand::Start);
+    const std::vector<int16_t> samples = RenderFrames(4410);
+    EXPECT_EQ(Rms(samples, 0, 0.1), 0.0);
+}
+
+const Damage kDamages[] = {
+    {"Signature", 0, {'C', 'T', 'M', 'G'}, "CTMF"},
+    {"Version", 4, {0x02, 0x01}, "version"},
+    {"NoTicksPerSecond", 0x0C, {0, 0}, "ticks per second is 0"},
+    {"NoInstruments", 0x24, {0, 0}, "no instruments"},
+    {"TooManyInstruments", 0x24, {2, 0}, "instrument block beyond"},
+    {"InstrumentsInHeader", 0x06, {0x10, 0}, "instrument block inside the header"},
+    {"MusicBeyondEnd", 0x08, {0x00, 0x10}, "music block beyond"},
+    {"TagInsideHeader", 0x0E, {0x10, 0x00}, "tag inside the header"},
+    {"ProgramBeyondCount", kTrackAt + 2, {1}, "program beyond the instrument count"},
+    {"NoteBeforeProgram", kTrackAt + 1, {0xC1}, "note before its channel's program"},
+    {"NoteTooHigh", kTrackAt + 5, {108}, "note above 107"},
+    {"NoteOffEvent", kTrackAt + 8, {0x80}, "note-off event 8n"},
+    {"OtherMetaEvent", kTrackAt + 13, {0x01}, "other than FF 2F"},
+    {"SysEx", kTrackAt + 12, {0xF0}, "other than FF 2F"},
+    {"AllDelaysZero", kTrackAt, {0, 0xC0, 0, 0, 0x90, 60, 100, 0, 0x90, 60, 0, 0, 0xFF, 0x2F, 0},
+     "every delay of the track is 0"},
+    {"DelayTooLong", kTrackAt + 7, {0x81, 0x81, 0x81, 0x81, 0x01}, "delay longer than 4 bytes"},
+    {"DataWithoutStatus", kTrackAt + 1, {0x10}, "data byte without a status"},
+    {"OtherController", kTrackAt + 4, {0xB0, 0x07, 0x7F}, "controller other than rhythm"},
+    {"PitchBend", kTrackAt + 4, {0xE0, 0x00, 0x40}, "not handle safely"},
+    {"DataByteTooHigh", kTrackAt + 6, {0x80}, "note without its two data bytes"},
+    {"BytesAfterTheEnd", kTrackAt + 15, {0x90, 60, 100}, "bytes after the end"},
+    {"NoEnd", kTrackAt + 12, {0x90, 62, 0}, "without FF 2F"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damages, CmfDamageTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& test) { return test.param.name; });
+
+}  // namespace
