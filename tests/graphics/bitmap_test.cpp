@@ -171,6 +171,20 @@ INSTANTIATE_TEST_SUITE_P(Edges, CaptureTest,
                                            CaptureCase{315, 10, 5, 16}, CaptureCase{0, 195, 16, 5},
                                            CaptureCase{319, 199, 1, 1}, CaptureCase{3, 0, 16, 16}));
 
+// Never done by the program, but a corner above and left of the frame must
+// not read before the back buffer: the part inside lands where it belongs.
+TEST_F(BitmapTest, CaptureAboveAndLeftOfTheFrameCopiesOnlyTheInside) {
+    std::vector<uint8_t> picture = NumberedPixels(320, 200);
+    std::copy(picture.begin(), picture.end(), BackBuffer);
+    Bitmap saved = MakeBitmap(8, 8, 0, std::vector<uint8_t>(64, 0xAB));
+    CaptureBitmap(saved, -4, -2, 8, 8, kOpaque);
+    const uint8_t* stored = saved.Block + kBitmapHeaderBytes;
+    EXPECT_EQ(stored[1 * 8 + 7], 0xAB);
+    EXPECT_EQ(stored[2 * 8 + 3], 0xAB);
+    EXPECT_EQ(stored[2 * 8 + 4], picture[0]);
+    EXPECT_EQ(stored[7 * 8 + 7], picture[5 * 320 + 3]);
+}
+
 TEST_F(BitmapTest, CaptureIntoTooSmallABlockWritesNothing) {
     Bitmap saved = MakeBitmap(4, 4, 0, std::vector<uint8_t>(16, 9));
     CaptureBitmap(saved, 0, 0, 5, 4, kOpaque);
