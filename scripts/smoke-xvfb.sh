@@ -8,7 +8,9 @@
 # Without SCRIPT the run lets about two seconds pass and quits. Settings from
 # the environment: SMOKE_EXPECT (exit code, default 0), SMOKE_TIMEOUT (seconds
 # before the run counts as hung, default 60), SMOKE_SHOT_DELAY (seconds
-# between the window's appearance and the photograph, default 1).
+# between the window's appearance and the photograph, default 1),
+# SMOKE_CPU_SECONDS (if set: after the photograph, measure the run's CPU use
+# over that many seconds; give a script that keeps the program waiting).
 set -euo pipefail
 
 usage() {
@@ -69,6 +71,16 @@ if running && import -window Zottel "$shot" 2>/dev/null; then
 else
   import -window root "$shot"
   echo "smoke: the run ended before its window could be photographed; $shot shows the empty display"
+fi
+
+if [ -n "${SMOKE_CPU_SECONDS:-}" ] && running; then
+  game=$(awk '{print $1}' "/proc/$pid/task/$pid/children")
+  cpu_ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+  before=$(cpu_ticks)
+  sleep "$SMOKE_CPU_SECONDS"
+  after=$(cpu_ticks)
+  awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$SMOKE_CPU_SECONDS" \
+    'BEGIN { printf "smoke: %.2f %% of one core over %s s\n", t * 100 / hz / s, s }'
 fi
 
 set +e
