@@ -27,7 +27,9 @@ Machine::Registers CallDriver(uint16_t function, Machine::Registers registers) {
     return registers;
 }
 
-Machine::Registers CallDriver(uint16_t function) { return CallDriver(function, {}); }
+Machine::Registers CallDriver(uint16_t function) {
+    return CallDriver(function, {});
+}
 
 Machine::Registers WithBX(uint16_t bx) {
     Machine::Registers registers;
@@ -104,8 +106,12 @@ void FreeSong() {
     LastSongBuffer = -1;
 }
 
-void PlayRightSound() { Sweep(kSweepLowHz, kSweepHighHz, 1); }
-void PlayWrongSound() { Sweep(kSweepHighHz, kSweepLowHz, -1); }
+void PlayRightSound() {
+    Sweep(kSweepLowHz, kSweepHighHz, 1);
+}
+void PlayWrongSound() {
+    Sweep(kSweepHighHz, kSweepLowHz, -1);
+}
 
 void ResetMusic() {
     MusicDriverPresent = false;

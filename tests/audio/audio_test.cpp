@@ -1,5 +1,7 @@
 // The machine's sound devices, pulled sample by sample: the speaker's sweeps,
 // the stream clock, the CMF check, and the songs on the FM chip.
+#include "platform/audio/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio.h"
 #include "platform/audio/audio_internal.h"
 #include "platform/audio/cmf_validate.h"
 #include "platform/audio/song_player.h"
@@ -115,7 +116,8 @@ TEST_P(SweepTest, FollowsTheStepsForAbout961Ms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, SweepTest,
-                         ::testing::Values(SweepCase{"Rising", 40, 1}, SweepCase{"Falling", 1000, -1}),
+                         ::testing::Values(SweepCase{"Rising", 40, 1},
+                                           SweepCase{"Falling", 1000, -1}),
                          [](const auto& test) { return test.param.name; });
 
 TEST_F(AudioTest, SpeakerChangesLandOnTheirOwnSampleWhateverTheBufferSize) {
@@ -275,7 +277,8 @@ TEST_P(CmfDamageTest, IsRefusedAndNothingPlays) {
     const Damage& damage = GetParam();
     std::vector<uint8_t> song = SmallSong();
     if (song.size() < damage.at + damage.bytes.size()) song.resize(damage.at + damage.bytes.size());
-    std::copy(damage.bytes.begin(), damage.bytes.end(), song.begin() + static_cast<ptrdiff_t>(damage.at));
+    std::copy(damage.bytes.begin(), damage.bytes.end(),
+              song.begin() + static_cast<ptrdiff_t>(damage.at));
     const std::string why = Cmf::Validate(song);
     EXPECT_NE(why.find(damage.reason), std::string::npos) << why;
 
@@ -301,7 +304,9 @@ const Damage kDamages[] = {
     {"NoteOffEvent", kTrackAt + 8, {0x80}, "note-off event 8n"},
     {"OtherMetaEvent", kTrackAt + 13, {0x01}, "other than FF 2F"},
     {"SysEx", kTrackAt + 12, {0xF0}, "other than FF 2F"},
-    {"AllDelaysZero", kTrackAt, {0, 0xC0, 0, 0, 0x90, 60, 100, 0, 0x90, 60, 0, 0, 0xFF, 0x2F, 0},
+    {"AllDelaysZero",
+     kTrackAt,
+     {0, 0xC0, 0, 0, 0x90, 60, 100, 0, 0x90, 60, 0, 0, 0xFF, 0x2F, 0},
      "every delay of the track is 0"},
     {"DelayTooLong", kTrackAt + 7, {0x81, 0x81, 0x81, 0x81, 0x01}, "delay longer than 4 bytes"},
     {"DataWithoutStatus", kTrackAt + 1, {0x10}, "data byte without a status"},

@@ -1,5 +1,7 @@
 // The program's side of the music driver and the answer sweeps, on a started
 // headless machine, checked through the trace.
+#include "devices/music.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "devices/music.h"
 #include "graphics/screen.h"
 #include "platform/audio/audio.h"
 #include "support/machine_fixture.h"
@@ -20,7 +21,9 @@ std::vector<uint8_t> BuiltSong(const std::string& name) {
 }
 
 // The tick stamp of a trace line.
-uint64_t TickOf(const std::string& line) { return std::stoull(line.substr(0, 6)); }
+uint64_t TickOf(const std::string& line) {
+    return std::stoull(line.substr(0, 6));
+}
 
 class MusicTest : public MachineTest {
 protected:
@@ -89,7 +92,8 @@ TEST_P(SignatureTest, IsSearchedInTheFirst254Bytes) {
     StartWithDriver();
     std::vector<uint8_t> entry(400, 0x90);
     const std::string signature = "FXDRIVER";
-    std::copy(signature.begin(), signature.end(), entry.begin() + static_cast<ptrdiff_t>(GetParam().at));
+    std::copy(signature.begin(), signature.end(),
+              entry.begin() + static_cast<ptrdiff_t>(GetParam().at));
     Machine::Audio::SetDriverEntry(entry.data(), entry.size());
     DetectMusicDriver();
     EXPECT_EQ(MusicDriverPresent, GetParam().found);

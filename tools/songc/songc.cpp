@@ -61,9 +61,11 @@ struct Song {
 int ParseDuration(const std::string& text, int line) {
     const bool dotted = !text.empty() && text.back() == '.';
     const std::string value = dotted ? text.substr(0, text.size() - 1) : text;
-    static const std::map<std::string, int> kValues = {
-        {"1", 4 * kTicksPerQuarter}, {"2", 2 * kTicksPerQuarter}, {"4", kTicksPerQuarter},
-        {"8", kTicksPerQuarter / 2}, {"16", kTicksPerQuarter / 4}};
+    static const std::map<std::string, int> kValues = {{"1", 4 * kTicksPerQuarter},
+                                                       {"2", 2 * kTicksPerQuarter},
+                                                       {"4", kTicksPerQuarter},
+                                                       {"8", kTicksPerQuarter / 2},
+                                                       {"16", kTicksPerQuarter / 4}};
     const auto found = kValues.find(value);
     if (found == kValues.end()) Fail(line, "unknown duration ':" + text + "'");
     return dotted ? found->second * 3 / 2 : found->second;
@@ -152,8 +154,7 @@ void ParsePart(std::istringstream& words, Song& song, int line) {
 
 void ParsePartLine(const std::string& keyword, std::istringstream& words, Part& part, int line) {
     if (keyword == "legato") {
-        if (!(words >> part.legatoPercent) || part.legatoPercent < 10 ||
-            part.legatoPercent > 100) {
+        if (!(words >> part.legatoPercent) || part.legatoPercent < 10 || part.legatoPercent > 100) {
             Fail(line, "legato takes a percentage from 10 to 100");
         }
     } else if (keyword == "repeat") {
@@ -234,8 +235,8 @@ std::vector<Event> Events(const Song& song, int length) {
     for (size_t channel = 0; channel < song.parts.size(); ++channel) {
         const Part& part = song.parts[channel];
         const auto status = static_cast<uint8_t>(channel);
-        events.push_back({1, 0, {static_cast<uint8_t>(0xC0 | status),
-                                 static_cast<uint8_t>(part.program)}});
+        events.push_back(
+            {1, 0, {static_cast<uint8_t>(0xC0 | status), static_cast<uint8_t>(part.program)}});
         for (const Note& note : part.notes) {
             const auto key = static_cast<uint8_t>(note.key);
             events.push_back({note.start + 1, 2, {static_cast<uint8_t>(0x90 | status), key, 100}});
@@ -323,7 +324,8 @@ int main(int argc, char** argv) {
             throw std::runtime_error("the driver would refuse the result: " + why);
         }
         std::ofstream out(argv[2], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(cmf.data()), static_cast<std::streamsize>(cmf.size()));
+        out.write(reinterpret_cast<const char*>(cmf.data()),
+                  static_cast<std::streamsize>(cmf.size()));
         if (!out) throw std::runtime_error("cannot write " + std::string(argv[2]));
         const double seconds = static_cast<double>(facts.LoopTicks) / facts.TicksPerSecond;
         std::cout << argv[2] << ": " << cmf.size() << " bytes, " << facts.NoteOns << " notes, "

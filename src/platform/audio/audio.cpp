@@ -22,7 +22,7 @@ constexpr size_t kMaxPending = 65536;
 constexpr uint32_t kMixFrames = 1024;
 
 // The entry of the resident driver: a short jump over its signature.
-constexpr std::array<uint8_t, 16> kDriverEntry = {0xEB, 0x0A, 'F', 'X', 'D', 'R', 'I', 'V',
+constexpr std::array<uint8_t, 16> kDriverEntry = {0xEB, 0x0A, 'F', 'X', 'D', 'R', 'I',  'V',
                                                   'E',  'R',  1,   0,   0,   0,   0xCF, 0};
 
 struct Event {
@@ -58,14 +58,30 @@ uint64_t FrameAtLocked(uint64_t us) {
 
 void ApplySong(const Event& event) {
     switch (event.command) {
-        case SongCommand::Load: SongPlayer::Load(*event.song); break;
-        case SongCommand::Unload: SongPlayer::Unload(); break;
-        case SongCommand::Start: SongPlayer::Start(); break;
-        case SongCommand::FullVolume: SongPlayer::FullVolume(); break;
-        case SongCommand::FadeOut: SongPlayer::FadeOut(); break;
-        case SongCommand::Stop: SongPlayer::Stop(); break;
-        case SongCommand::RepeatOn: SongPlayer::SetRepeat(true); break;
-        case SongCommand::RepeatOff: SongPlayer::SetRepeat(false); break;
+        case SongCommand::Load:
+            SongPlayer::Load(*event.song);
+            break;
+        case SongCommand::Unload:
+            SongPlayer::Unload();
+            break;
+        case SongCommand::Start:
+            SongPlayer::Start();
+            break;
+        case SongCommand::FullVolume:
+            SongPlayer::FullVolume();
+            break;
+        case SongCommand::FadeOut:
+            SongPlayer::FadeOut();
+            break;
+        case SongCommand::Stop:
+            SongPlayer::Stop();
+            break;
+        case SongCommand::RepeatOn:
+            SongPlayer::SetRepeat(true);
+            break;
+        case SongCommand::RepeatOff:
+            SongPlayer::SetRepeat(false);
+            break;
     }
 }
 

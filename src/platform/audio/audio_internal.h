@@ -8,7 +8,16 @@
 
 namespace Machine::Audio {
 
-enum class SongCommand : uint8_t { Load, Unload, Start, FullVolume, FadeOut, Stop, RepeatOn, RepeatOff };
+enum class SongCommand : uint8_t {
+    Load,
+    Unload,
+    Start,
+    FullVolume,
+    FadeOut,
+    Stop,
+    RepeatOn,
+    RepeatOff
+};
 
 // song: the accepted bytes, for Load only.
 void PostSongCommand(uint64_t us, SongCommand command,

@@ -125,12 +125,18 @@ private:
         }
         const uint8_t channel = status & 0x0F;
         switch (status & 0xF0) {
-            case 0x90: return Note(channel, facts);
-            case 0xC0: return Program(channel);
-            case 0xB0: return Controller();
-            case 0x80: return "note-off event 8n (write 9n k 0)";
-            case 0xF0: return End(status, ended);
-            default: return "event the player does not handle safely";
+            case 0x90:
+                return Note(channel, facts);
+            case 0xC0:
+                return Program(channel);
+            case 0xB0:
+                return Controller();
+            case 0x80:
+                return "note-off event 8n (write 9n k 0)";
+            case 0xF0:
+                return End(status, ended);
+            default:
+                return "event the player does not handle safely";
         }
     }
 

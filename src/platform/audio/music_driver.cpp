@@ -149,24 +149,36 @@ std::string Call(uint16_t function, Registers& registers) {
             PostSongCommand(NowUs(), SongCommand::Unload);
             PostSongCommand(NowUs(), SongCommand::RepeatOff);
             return "reset";
-        case 21: registers.BX = kSongBufferBytes; return "-> BX=" + Hex(registers.BX);
+        case 21:
+            registers.BX = kSongBufferBytes;
+            return "-> BX=" + Hex(registers.BX);
         case 24:
             PostSongCommand(NowUs(), registers.BX ? SongCommand::RepeatOn : SongCommand::RepeatOff);
             return registers.BX ? "repeat on" : "repeat off";
-        case 20: return NeedBuffers(registers);
-        case 16: return TakeBuffer(registers);
-        case 0: return ReadIntoBuffers(registers);
-        case 26: return Command(SongCommand::FullVolume, "full volume");
-        case 1: return Command(SongCommand::Start, "start");
-        case 25: return Command(SongCommand::FadeOut, "fade out");
-        case 3: return Command(SongCommand::Stop, "stop");
-        default: return "unknown function";
+        case 20:
+            return NeedBuffers(registers);
+        case 16:
+            return TakeBuffer(registers);
+        case 0:
+            return ReadIntoBuffers(registers);
+        case 26:
+            return Command(SongCommand::FullVolume, "full volume");
+        case 1:
+            return Command(SongCommand::Start, "start");
+        case 25:
+            return Command(SongCommand::FadeOut, "fade out");
+        case 3:
+            return Command(SongCommand::Stop, "stop");
+        default:
+            return "unknown function";
     }
 }
 
 }  // namespace
 
-void ResetDriver() { state = DriverState{}; }
+void ResetDriver() {
+    state = DriverState{};
+}
 
 }  // namespace Audio
 

@@ -109,7 +109,9 @@ void Unload() {
     state.player.reset();
 }
 
-bool Loaded() { return state.player != nullptr; }
+bool Loaded() {
+    return state.player != nullptr;
+}
 
 void Start() {
     if (!state.player) return;
@@ -128,10 +130,18 @@ void FullVolume() {
     state.gainStep = 0.0f;
 }
 
-void FadeOut() { SlopeDown(kFadeMs); }
-void Stop() { SlopeDown(kStopMs); }
-void SetRepeat(bool repeat) { state.repeat = repeat; }
-bool Playing() { return state.playing; }
+void FadeOut() {
+    SlopeDown(kFadeMs);
+}
+void Stop() {
+    SlopeDown(kStopMs);
+}
+void SetRepeat(bool repeat) {
+    state.repeat = repeat;
+}
+bool Playing() {
+    return state.playing;
+}
 
 void Render(float* mix, uint32_t frameCount) {
     int updates = 0;

@@ -11,9 +11,9 @@ namespace {
 constexpr float kSlopePerFrame = 1000.0f / kSampleRateHz;  // 0 to full in 1 ms
 
 struct State {
-    double phase = 0.0;      // in cycles, 0 <= phase < 1
-    double step = 0.0;       // cycles per frame
-    float envelope = 0.0f;   // 0 silent .. 1 full level
+    double phase = 0.0;     // in cycles, 0 <= phase < 1
+    double step = 0.0;      // cycles per frame
+    float envelope = 0.0f;  // 0 silent .. 1 full level
     bool on = false;
 };
 
@@ -36,7 +36,9 @@ float NextSample() {
 
 }  // namespace
 
-void Reset() { state = State{}; }
+void Reset() {
+    state = State{};
+}
 
 void SetTone(uint16_t hz) {
     // Above half the sample rate a square wave cannot be drawn: such a tone is
