@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
-#include <string>
 
 #include "platform/audio/audio.h"
 
@@ -41,7 +40,7 @@ bool SoundWorthTrying() {
 
 AudioOutput::~AudioOutput() {
     if (device_) SDL_CloseAudioDevice(device_);
-    if (!driver_.empty()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioOutput::Open(const Clock& clock) {
@@ -69,7 +68,7 @@ bool AudioOutput::TryOpen() {
         return false;
     }
     bufferFrames_ = got.samples;
-    driver_ = SDL_GetCurrentAudioDriver();
+    subsystemOpen_ = true;
     return true;
 }
 

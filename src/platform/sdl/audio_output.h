@@ -5,7 +5,6 @@
 #include <SDL2/SDL_audio.h>
 
 #include <cstdint>
-#include <string>
 
 #include "platform/sdl/clock.h"
 
@@ -27,8 +26,6 @@ public:
     // Called once the machine is running.
     void Start();
     bool IsOpen() const { return device_ != 0; }
-    // The driver that plays, e.g. "pulseaudio" or "dummy".
-    const std::string& DriverName() const { return driver_; }
 
 private:
     static void Fill(void* self, uint8_t* stream, int bytes);
@@ -37,7 +34,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     uint32_t bufferFrames_ = 0;
     const Clock* clock_ = nullptr;
-    std::string driver_;
+    bool subsystemOpen_ = false;
 };
 
 }  // namespace Machine::Sdl
