@@ -48,6 +48,7 @@ void Start(const Options& options, std::unique_ptr<Host> host) {
 void Stop() {
     Internal::FlushDacTrace();
     Internal::CloseFiles();
+    Internal::ResetHeap(0);  // the machine is off: blocks the run left behind go too
     if (!core.options.TracePath.empty()) {
         std::ofstream out(core.options.TracePath);
         for (const auto& line : core.trace) out << line << '\n';
