@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libadplug-dev libpng-dev libcairo2-dev libfreetype-dev
   fonts-sil-andika
   libgtest-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth x11-utils imagemagick
 )
 
 missing=()
