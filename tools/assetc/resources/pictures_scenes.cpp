@@ -1,0 +1,377 @@
+// The six scene backgrounds. Each is Zottel's meadow seen from a different
+// spot, with the ground, paths and boards exactly where its game puts its
+// figures and texts (pictures_layout.h); scattered grass stays out of every
+// place where a number is written.
+#include <cmath>
+#include <numbers>
+
+#include "canvas.h"
+#include "pictures_layout.h"
+#include "pictures_world.h"
+#include "registry.h"
+
+namespace assetc {
+namespace {
+
+using layout::Box;
+using world::Picture;
+constexpr double kPi = std::numbers::pi;
+
+void FillBox(Canvas& canvas, const Box& box, Index colour) {
+    canvas.FillRect(box.X0, box.Y0, box.X1 - box.X0 + 1, box.Y1 - box.Y0 + 1, colour);
+}
+
+// A framed board whose flat fill covers the box exactly.
+void BoardOver(Canvas& canvas, const Box& box, Index fill, double rim = 3) {
+    world::Board(canvas, box.X0, box.Y0, box.X1 - box.X0 + 1, box.Y1 - box.Y0 + 1, fill, rim);
+}
+
+// A sandy path band from y0 to y1 with a darker lower edge and pebbles.
+void Path(Canvas& canvas, double x0, double x1, double y0, double y1, uint32_t seed) {
+    canvas.FillRect(x0, y0, x1 - x0, y1 - y0, pal::Sand);
+    canvas.FillRect(x0, y0, x1 - x0, 1, pal::SandShade);
+    canvas.FillRect(x0, y1 - 2, x1 - x0, 2, pal::SandShade);
+    uint32_t state = seed;
+    for (int k = 0; k < 18; ++k) {
+        state = state * 1103515245u + 12345u;
+        double x = x0 + (state >> 8) % static_cast<uint32_t>(x1 - x0 - 4);
+        double y = y0 + 3 + (state >> 20) % static_cast<uint32_t>(std::max(1.0, y1 - y0 - 7));
+        canvas.FillRect(x, y, 2, 1, k % 3 ? pal::SandDark : pal::SandShade);
+    }
+}
+
+// ---- Game 1: the slate on two posts and the fence board of marks ------------
+
+const std::vector<Index> kSlateColours =
+    SceneColours("BCKGRND1.PCX", {{58, 62, 86}, {232, 120, 64}, {96, 184, 220}});
+
+Image Scene1() {
+    Picture p;
+    Canvas& c = p.C();
+    world::Sky(c, 0, 118);
+    world::Sun(c, 34, 26, 13);
+    world::Cloud(c, 196, 34, 44);
+    world::Cloud(c, 282, 120 - 80, 30);
+    world::Hills(c, 118, 122, 11);
+    world::Meadow(c, 120);
+    world::Tree(c, 296, 150, 20, true);
+    world::Bush(c, 30, 160, 10);
+    // The slate that shows the equations and the rating word: index 0 all
+    // over the text box, so the opaque glyph boxes look like chalk on slate.
+    const Box& top = layout::kGame1TopText;
+    world::Post(c, top.X0 + 12, top.Y1, 126);
+    world::Post(c, top.X1 - 17, top.Y1, 126);
+    BoardOver(c, {top.X0 - 2, top.Y0 - 2, top.X1 + 2, top.Y1 + 2}, kSlateColours[0], 3);
+    FillBox(c, top, pal::Ink);
+    // The fence board the marks are written on, low along the path.
+    const Box& marks = layout::kGame1Marks;
+    for (int x = marks.X0 + 6; x < marks.X1; x += 52) world::Post(c, x, marks.Y1, layout::kGame1Ground - 6, 4);
+    BoardOver(c, {marks.X0 - 2, marks.Y0 - 2, marks.X1 + 2, marks.Y1 + 2}, kSlateColours[0], 3);
+    FillBox(c, marks, pal::Ink);
+    // Ten little notches above the board count the tasks.
+    for (int k = 0; k < 10; ++k) c.FillRect(68 + 20 * k + 8, marks.Y0 - 5, 3, 2, kSlateColours[1]);
+    // The walking path in front of the board.
+    Path(c, 0, 320, layout::kGame1Ground - 12, layout::kGame1Ground + 9, 7);
+    world::Tufts(c, 0, 122, 60, 165, 30, 101);
+    world::Tufts(c, 276, 152, 320, 168, 12, 102);
+    world::Tufts(c, 0, layout::kGame1Ground + 11, 320, 200, 70, 103);
+    // A small pond at the far right of the walk, where the figure walks off.
+    c.FillRect(0, 199, 320, 1, pal::GrassDark);
+    return p.Finish();
+}
+
+// ---- Games 2 and 7: the chalkboard and the edge where the stone falls -------
+
+const std::vector<Index> kEdgeColours =
+    SceneColours("BCKGRND4.PCX", {{176, 132, 92}, {120, 88, 64}, {84, 60, 48}});
+
+Image Scene4() {
+    Picture p;
+    Canvas& c = p.C();
+    cairo_t* cr = p.Cr();
+    world::Sky(c, 0, 128);
+    world::Sun(c, 286, 120 - 92, 12);
+    world::Cloud(c, 18, 34, 36);
+    world::Cloud(c, 236, 70, 28);
+    world::Hills(c, 128, 134, 23);
+    // The high meadow the stone is pushed along, ending in an earth edge.
+    int g = layout::kPushGround, edge = layout::kPushEdge;
+    c.FillRect(0, 132, edge, 200 - 132, pal::Grass);
+    c.FillRect(0, 132, edge, 5, pal::GrassLight);
+    // Beyond the edge: the gully, a river far below.
+    c.FillRect(edge, 132, 320 - edge, 68, pal::HillFarShade);
+    c.FillRect(edge + 10, 170, 320 - edge, 30, pal::Water);
+    c.FillRect(edge + 10, 170, 320 - edge, 2, pal::WaterLight);
+    c.FillRect(edge + 20, 182, 40, 1, pal::WaterLight);
+    c.FillRect(edge + 14, 192, 30, 1, pal::WaterDark);
+    // The cliff face under the edge, in layered earth.
+    cairo_new_path(cr);
+    cairo_move_to(cr, edge - 2, g - 2);
+    cairo_line_to(cr, edge + 6, g + 4);
+    cairo_line_to(cr, edge + 4, g + 18);
+    cairo_line_to(cr, edge + 12, g + 30);
+    cairo_line_to(cr, edge + 10, 200);
+    cairo_line_to(cr, edge - 2, 200);
+    cairo_close_path(cr);
+    c.Use(kEdgeColours[1]);
+    cairo_fill(cr);
+    c.FillRect(edge - 2, g + 8, 8, 2, kEdgeColours[2]);
+    c.FillRect(edge - 2, g + 22, 12, 2, kEdgeColours[2]);
+    // The track the stone rolls on: earth with a grassy lip.
+    c.FillRect(0, g, edge, 200 - g, kEdgeColours[0]);
+    c.FillRect(0, g, edge, 3, pal::GrassDark);
+    c.FillRect(0, g + 14, edge, 2, kEdgeColours[1]);
+    c.FillRect(0, g + 28, edge, 2, kEdgeColours[1]);
+    for (int x = 6; x < edge - 8; x += 23) c.FillRect(x, g + 20 + (x % 3) * 3, 4, 2, kEdgeColours[2]);
+    // A warning post with a red-white band at the edge.
+    world::Post(c, edge - 8, g - 28, g, 4);
+    c.FillRect(edge - 8, g - 28, 4, 4, pal::Red);
+    c.FillRect(edge - 8, g - 20, 4, 4, pal::Red);
+    world::Tufts(c, 0, 138, edge - 10, g - 2, 60, 201);
+    // The board for the numbers and the equation.
+    const Box& b = layout::kPushBoard;
+    world::Post(c, b.X0 + 14, b.Y1, 140);
+    world::Post(c, b.X1 - 19, b.Y1, 140);
+    BoardOver(c, b, pal::BoardGreen);
+    c.FillRect(b.X0 + 4, b.Y1 - 2, 14, 2, pal::Chalk);
+    c.FillRect(b.X1 - 20, b.Y1 - 2, 6, 2, pal::FlowerYellow);
+    return p.Finish();
+}
+
+// ---- Games 3 and 8: the climbing pole and the board of the sum grid --------
+
+const std::vector<Index> kPoleColours = SceneColours("BCKGRND2.PCX", {{236, 60, 80}, {168, 36, 60}});
+
+Image Scene2() {
+    Picture p;
+    Canvas& c = p.C();
+    world::Sky(c, 0, 150);
+    world::Cloud(c, 280, 40, 34);
+    world::Hills(c, 150, 158, 37);
+    world::Meadow(c, 158);
+    world::Tree(c, 296, 176, 18);
+    // The pole, from a pennant at the top down into the ground.
+    int px = layout::kPoleX;
+    c.FillCircle(px, 4, 4, pal::BellDark);
+    c.FillCircle(px, 4, 3, pal::Bell);
+    cairo_t* cr = p.Cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, px + 3, 6);
+    cairo_line_to(cr, px + 24, 11);
+    cairo_line_to(cr, px + 3, 16);
+    cairo_close_path(cr);
+    c.Use(kPoleColours[0]);
+    cairo_fill(cr);
+    c.FillRect(px + 3, 13, 12, 3, kPoleColours[1]);
+    world::Post(c, px - 3, 7, 194, 6);
+    for (int y = 24; y < 190; y += 14) c.FillRect(px - 3, y, 6, 1, pal::WoodDark);
+    c.FillCircle(px, 194, 9, pal::Shadow);
+    world::Post(c, px - 3, 150, 194, 6);
+    // A soft heap of hay at the foot of the pole, for a figure that falls.
+    c.FillCircle(px - 10, 194, 12, pal::SandShade);
+    c.FillCircle(px + 10, 194, 12, pal::SandShade);
+    c.FillCircle(px, 190, 13, pal::Sand);
+    c.FillRect(px - 6, 184, 1, 4, pal::SandDark);
+    c.FillRect(px + 5, 186, 1, 4, pal::SandDark);
+    // The board behind the grid of boxes.
+    BoardOver(c, layout::kGridBoard, pal::BoardGreen, 4);
+    world::Tufts(c, 60, 176, 320, 200, 60, 301);
+    world::Bush(c, 248, 190, 8);
+    return p.Finish();
+}
+
+// ---- Game 4: the nut tree, the fraction board and the basket ---------------
+
+const std::vector<Index> kNutColours =
+    SceneColours("BCKGRND3.PCX", {{96, 150, 60}, {200, 150, 80}, {150, 104, 52}});
+
+Image Scene3() {
+    Picture p;
+    Canvas& c = p.C();
+    world::Sky(c, 0, 140);
+    world::Cloud(c, 252, 128, 30);
+    world::Hills(c, 140, 146, 41);
+    world::Meadow(c, 146);
+    // The nut tree: a trunk at the left edge and a canopy along the top, from
+    // which the nuts fall.
+    world::Post(c, 2, 0, 150, 14);
+    c.FillRect(4, 20, 3, 120, pal::BarkDark);
+    c.FillRect(0, 0, 320, 10, pal::LeafDark);
+    for (int x = -10; x < 340; x += 26) {
+        c.FillCircle(x, 8 + (x / 26 % 2) * 4, 16, pal::LeafDark);
+    }
+    for (int x = -10; x < 340; x += 26) {
+        c.FillCircle(x, 6 + (x / 26 % 2) * 4, 14, x / 26 % 3 ? pal::Leaf : kNutColours[0]);
+        c.FillCircle(x - 5, 2 + (x / 26 % 2) * 4, 6, pal::LeafLight);
+    }
+    for (int x = 30; x < 320; x += 47) {
+        c.FillCircle(x, 18 + (x % 5), 3, pal::NutDark);
+        c.FillCircle(x, 18 + (x % 5), 2, pal::Nut);
+    }
+    // The walking path.
+    Path(c, 0, 320, layout::kFractionGround - 10, layout::kFractionGround + 8, 3);
+    // The basket for the pile of nuts at the left edge.
+    cairo_t* cr = p.Cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 4, 176);
+    cairo_line_to(cr, 48, 176);
+    cairo_line_to(cr, 44, 196);
+    cairo_line_to(cr, 8, 196);
+    cairo_close_path(cr);
+    c.FillAndStroke(kNutColours[1], kNutColours[2], 1);
+    for (int y = 181; y < 196; y += 5) c.FillRect(7, y, 38, 1, kNutColours[2]);
+    c.FillRect(2, 174, 48, 3, kNutColours[2]);
+    // The fraction board.
+    const Box& b = layout::kFractionBoard;
+    world::Post(c, b.X0 + 14, b.Y1, 150);
+    world::Post(c, b.X1 - 19, b.Y1, 150);
+    BoardOver(c, b, pal::BoardGreen);
+    world::Tufts(c, 56, 150, 320, layout::kFractionGround - 12, 40, 401);
+    world::Tufts(c, 56, layout::kFractionGround + 10, 320, 200, 30, 402);
+    // The rating word stands on the plain hill: nothing is scattered there.
+    return p.Finish();
+}
+
+// ---- Games 5 and 6: the race track -----------------------------------------
+
+void RaceTrack(Canvas& c, uint32_t seed) {
+    int g = layout::kRaceGround;
+    c.FillRect(0, 166, 320, 34, pal::Sand);
+    c.FillRect(0, 166, 320, 2, pal::SandShade);
+    c.FillRect(0, g + 1, 320, 1, pal::SandShade);
+    for (int x = 4; x < 320; x += 16) c.FillRect(x, 180, 8, 1, pal::FlowerWhite);
+    c.FillRect(0, 165, 320, 1, pal::GrassDark);
+    // Start line at the left, chequered finish at the right.
+    c.FillRect(8, 167, 2, 32, pal::FlowerWhite);
+    for (int y = 167; y < 199; y += 4) {
+        c.FillRect(306, y, 4, 4, (y / 4) % 2 ? pal::Outline : pal::FlowerWhite);
+        c.FillRect(310, y, 4, 4, (y / 4) % 2 ? pal::FlowerWhite : pal::Outline);
+    }
+    world::Post(c, 314, 150, 199, 3);
+    c.FillRect(306, 150, 8, 6, pal::Red);
+    (void)seed;
+}
+
+// The meadow that games 5 and 6 are played on, seen from above the hills.
+void HighMeadow(Picture& p, uint32_t seed) {
+    Canvas& c = p.C();
+    world::Sky(c, 0, 26);
+    world::Hills(c, 24, 28, seed);
+    world::Meadow(c, 27);
+}
+
+void Disc(Canvas& c, double x, double y, double r, Index fill) {
+    c.FillCircle(x + 1, y + 2, r + 1, pal::GrassDeep);
+    c.FillCircle(x, y, r + 2, pal::WoodDark);
+    c.FillCircle(x, y, r + 1, pal::BoardFrame);
+    c.FillCircle(x, y, r, fill);
+}
+
+void Sign(Canvas& c, int x, int y, int halfW, int halfH) {
+    c.FillRect(x - 1, y + halfH, 3, 4, pal::WoodDark);
+    world::Board(c, x - halfW, y - halfH, 2 * halfW + 1, 2 * halfH, pal::Wood, 1);
+}
+
+const std::vector<Index> kRingColours = SceneColours("BCKGRND5.PCX", {{70, 110, 170}});
+
+Image Scene5() {
+    Picture p;
+    Canvas& c = p.C();
+    cairo_t* cr = p.Cr();
+    HighMeadow(p, 53);
+    // The ring path through the six stations.
+    cairo_set_line_width(cr, 9);
+    c.Use(pal::SandShade);
+    cairo_new_path(cr);
+    for (int i = 0; i <= 6; ++i) {
+        const int* s = layout::kStations[i % 6];
+        if (i == 0) cairo_move_to(cr, s[0], s[1]); else cairo_line_to(cr, s[0], s[1]);
+    }
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 6);
+    c.Use(pal::Sand);
+    cairo_new_path(cr);
+    for (int i = 0; i <= 6; ++i) {
+        const int* s = layout::kStations[i % 6];
+        if (i == 0) cairo_move_to(cr, s[0], s[1]); else cairo_line_to(cr, s[0], s[1]);
+    }
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    // A pond in the middle of the ring.
+    c.FillCircle(161, 88, 22, pal::WaterDark);
+    c.FillCircle(161, 87, 20, pal::Water);
+    c.FillRect(150, 80, 10, 1, pal::WaterLight);
+    c.FillRect(160, 92, 8, 1, pal::WaterLight);
+    world::Tufts(c, 0, 30, 320, 160, 110, 501, true);
+    for (const auto& s : layout::kSteps) Sign(c, s[0], s[1], layout::kStepHalfWidth, layout::kStepHalfHeight);
+    for (int i = 0; i < 6; ++i) {
+        const int* s = layout::kStations[i];
+        Disc(c, s[0], s[1], layout::kStationRadius, i == 0 ? kRingColours[0] : pal::BoardGreen);
+    }
+    world::Tree(c, 30, 128, 14, true);
+    world::Tree(c, 288, 150, 15);
+    RaceTrack(c, 502);
+    return p.Finish();
+}
+
+const std::vector<Index> kStarColours = SceneColours("BCKGRND6.PCX", {{90, 120, 180}, {250, 200, 70}});
+
+Image Scene6() {
+    Picture p;
+    Canvas& c = p.C();
+    cairo_t* cr = p.Cr();
+    HighMeadow(p, 67);
+    // Four paths from the outer places in to the middle, each with an arrow.
+    const int* m = layout::kCentre;
+    for (const auto& o : layout::kOuter) {
+        cairo_set_line_width(cr, 10);
+        c.Use(pal::SandShade);
+        cairo_move_to(cr, o[0], o[1]);
+        cairo_line_to(cr, m[0], m[1]);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 7);
+        c.Use(pal::Sand);
+        cairo_move_to(cr, o[0], o[1]);
+        cairo_line_to(cr, m[0], m[1]);
+        cairo_stroke(cr);
+        double dx = m[0] - o[0], dy = m[1] - o[1], len = std::hypot(dx, dy);
+        dx /= len, dy /= len;
+        double ax = o[0] + dx * len * 0.62, ay = o[1] + dy * len * 0.62;
+        cairo_new_path(cr);
+        cairo_move_to(cr, ax + dx * 6, ay + dy * 6);
+        cairo_line_to(cr, ax - dx * 3 - dy * 6, ay - dy * 3 + dx * 6);
+        cairo_line_to(cr, ax - dx * 3 + dy * 6, ay - dy * 3 - dx * 6);
+        cairo_close_path(cr);
+        c.FillAndStroke(kStarColours[1], pal::BellDark, 1);
+    }
+    world::Tufts(c, 0, 30, 320, 160, 110, 601, true);
+    for (const auto& o : layout::kOuter) {
+        world::Board(c, o[0] - layout::kOuterHalfWidth, o[1] - layout::kOuterHalfHeight,
+                     2 * layout::kOuterHalfWidth + 1, 2 * layout::kOuterHalfHeight, pal::BoardGreen, 2);
+    }
+    // The middle: a round board with a golden rim, like a target.
+    c.FillCircle(m[0], m[1], layout::kCentreRadius + 5, pal::BellDark);
+    c.FillCircle(m[0], m[1], layout::kCentreRadius + 4, kStarColours[1]);
+    Disc(c, m[0], m[1], layout::kCentreRadius, kStarColours[0]);
+    for (int k = 0; k < 8; ++k) {
+        double a = k * kPi / 4;
+        c.FillCircle(m[0] + std::cos(a) * (layout::kCentreRadius + 9), m[1] + std::sin(a) * (layout::kCentreRadius + 9), 2,
+                     pal::FlowerYellow);
+    }
+    world::Tree(c, 32, 118, 15, true);
+    world::Tree(c, 290, 122, 14);
+    world::Bush(c, 160, 40, 9);
+    RaceTrack(c, 602);
+    return p.Finish();
+}
+
+const Resource kBackground1("BCKGRND1.PCX", [] { return EncodePcx("BCKGRND1.PCX", Scene1()); });
+const Resource kBackground2("BCKGRND2.PCX", [] { return EncodePcx("BCKGRND2.PCX", Scene2()); });
+const Resource kBackground3("BCKGRND3.PCX", [] { return EncodePcx("BCKGRND3.PCX", Scene3()); });
+const Resource kBackground4("BCKGRND4.PCX", [] { return EncodePcx("BCKGRND4.PCX", Scene4()); });
+const Resource kBackground5("BCKGRND5.PCX", [] { return EncodePcx("BCKGRND5.PCX", Scene5()); });
+const Resource kBackground6("BCKGRND6.PCX", [] { return EncodePcx("BCKGRND6.PCX", Scene6()); });
+
+}  // namespace
+}  // namespace assetc
