@@ -90,7 +90,7 @@ Image Scene4() {
     Canvas& c = p.C();
     cairo_t* cr = p.Cr();
     world::Sky(c, 0, 128);
-    world::Sun(c, 286, 120 - 92, 12);
+    world::Sun(c, 230, 24, 11);
     world::Cloud(c, 18, 34, 36);
     world::Cloud(c, 236, 70, 28);
     world::Hills(c, 128, 134, 23);
@@ -99,7 +99,8 @@ Image Scene4() {
     c.FillRect(0, 132, edge, 200 - 132, pal::Grass);
     c.FillRect(0, 132, edge, 5, pal::GrassLight);
     // Beyond the edge: the gully, a river far below.
-    c.FillRect(edge, 132, 320 - edge, 68, pal::HillFarShade);
+    c.FillRect(edge, 150, 320 - edge, 50, pal::GrassDark);
+    c.FillRect(edge, 150, 320 - edge, 3, pal::Grass);
     c.FillRect(edge + 10, 170, 320 - edge, 30, pal::Water);
     c.FillRect(edge + 10, 170, 320 - edge, 2, pal::WaterLight);
     c.FillRect(edge + 20, 182, 40, 1, pal::WaterLight);
@@ -165,8 +166,6 @@ Image Scene2() {
     c.FillRect(px + 3, 13, 12, 3, kPoleColours[1]);
     world::Post(c, px - 3, 7, 194, 6);
     for (int y = 24; y < 190; y += 14) c.FillRect(px - 3, y, 6, 1, pal::WoodDark);
-    c.FillCircle(px, 194, 9, pal::Shadow);
-    world::Post(c, px - 3, 150, 194, 6);
     // A soft heap of hay at the foot of the pole, for a figure that falls.
     c.FillCircle(px - 10, 194, 12, pal::SandShade);
     c.FillCircle(px + 10, 194, 12, pal::SandShade);
@@ -194,8 +193,11 @@ Image Scene3() {
     world::Meadow(c, 146);
     // The nut tree: a trunk at the left edge and a canopy along the top, from
     // which the nuts fall.
-    world::Post(c, 2, 0, 150, 14);
-    c.FillRect(4, 20, 3, 120, pal::BarkDark);
+    c.FillRect(1, 0, 16, 172, pal::BarkDark);
+    c.FillRect(2, 0, 14, 171, pal::Bark);
+    c.FillRect(4, 20, 3, 140, pal::BarkLight);
+    c.FillRect(11, 40, 2, 12, pal::BarkDark);
+    c.FillRect(9, 100, 2, 16, pal::BarkDark);
     c.FillRect(0, 0, 320, 10, pal::LeafDark);
     for (int x = -10; x < 340; x += 26) {
         c.FillCircle(x, 8 + (x / 26 % 2) * 4, 16, pal::LeafDark);
@@ -228,7 +230,18 @@ Image Scene3() {
     BoardOver(c, b, pal::BoardGreen);
     world::Tufts(c, 56, 150, 320, layout::kFractionGround - 12, 40, 401);
     world::Tufts(c, 56, layout::kFractionGround + 10, 320, 200, 30, 402);
-    // The rating word stands on the plain hill: nothing is scattered there.
+    // The rating word stands on a long flat hedge behind the path.
+    const Box& w = layout::kFractionWord;
+    cairo_t* hedge = p.Cr();
+    for (int x = w.X0 - 8; x <= w.X1 + 8; x += 12) c.FillCircle(x, w.Y0 - 1, 7, pal::LeafDark);
+    world::RoundedRect(hedge, w.X0 - 13, w.Y0 - 5, w.X1 - w.X0 + 27, w.Y1 - w.Y0 + 14, 6);
+    c.Use(pal::LeafDark);
+    cairo_fill(hedge);
+    for (int x = w.X0 - 8; x <= w.X1 + 8; x += 12) c.FillCircle(x, w.Y0, 6, pal::Leaf);
+    world::RoundedRect(hedge, w.X0 - 12, w.Y0 - 3, w.X1 - w.X0 + 25, w.Y1 - w.Y0 + 11, 5);
+    c.Use(pal::Leaf);
+    cairo_fill(hedge);
+    for (int x = w.X0 - 10; x <= w.X1 + 8; x += 12) c.FillCircle(x, w.Y0 - 4, 2, pal::LeafLight);
     return p.Finish();
 }
 

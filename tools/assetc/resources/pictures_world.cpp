@@ -89,25 +89,24 @@ void Hills(Canvas& canvas, int farBase, int nearBase, uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> phase(0, 2 * kPi);
     cairo_t* cr = canvas.Cr();
+    // Each ridge is filled down to the near hills' feet, so no sky row is left
+    // unpainted between the two.
     auto ridge = [&](int base, double height, double wave, Index fill, Index shade) {
         double p1 = phase(random), p2 = phase(random);
         auto top = [&](double x) {
             return base - height * (0.6 + 0.4 * std::sin(x / wave + p1)) - height * 0.25 * std::sin(x / (wave * 0.43) + p2);
         };
         cairo_new_path(cr);
-        cairo_move_to(cr, 0, base + 1);
+        cairo_move_to(cr, 0, nearBase + 1);
         for (int x = 0; x <= canvas.Width(); x += 2) cairo_line_to(cr, x, top(x));
-        cairo_line_to(cr, canvas.Width(), base + 1);
+        cairo_line_to(cr, canvas.Width(), nearBase + 1);
         cairo_close_path(cr);
         canvas.Use(fill);
         cairo_fill(cr);
-        // Shade on the side turned away from the sun (left of each crest).
+        // The lower part of each hill lies in shade, following its contour.
         cairo_new_path(cr);
         cairo_move_to(cr, 0, base + 1);
-        for (int x = 0; x <= canvas.Width(); x += 2) {
-            double slope = top(x + 1) - top(x - 1);
-            cairo_line_to(cr, x, slope < 0 ? base + 1 : std::max(top(x) + 4, base - height * 0.35));
-        }
+        for (int x = 0; x <= canvas.Width(); x += 2) cairo_line_to(cr, x, top(x) + 0.55 * (base - top(x)) + 2);
         cairo_line_to(cr, canvas.Width(), base + 1);
         cairo_close_path(cr);
         canvas.Use(shade);
@@ -152,7 +151,11 @@ void Tufts(Canvas& canvas, double x0, double y0, double x1, double y1, int count
 void Tree(Canvas& canvas, double x, double groundY, double size, bool apples) {
     cairo_t* cr = canvas.Cr();
     double trunkW = size * 0.34, trunkTop = groundY - size * 1.3;
-    canvas.FillCircle(x, groundY, size * 0.55, pal::Shadow);
+    cairo_save(cr);
+    cairo_translate(cr, x, groundY);
+    cairo_scale(cr, 1.0, 0.3);
+    canvas.FillCircle(0, 0, size * 0.8, pal::Shadow);
+    cairo_restore(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, x - trunkW / 2, groundY);
     cairo_line_to(cr, x - trunkW * 0.35, trunkTop);

@@ -1,0 +1,194 @@
+// The nine full-screen pictures as the build wrote them: their size, the
+// palette entries they may use, and the calm places the program writes its
+// texts on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "formats.h"
+#include "palette.h"
+#include "resources/pictures_layout.h"
+
+namespace {
+
+using namespace assetc;
+using layout::Box;
+
+const Bytes& Built(const std::string& name) {
+    static std::map<std::string, Bytes> cache;
+    auto found = cache.find(name);
+    if (found != cache.end()) return found->second;
+    std::ifstream in(std::string(ZOTTEL_DATA_DIR) + "/res/" + name, std::ios::binary);
+    return cache[name] = Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Picture Decoded(const std::string& name) { return DecodePcx(name, Built(name)); }
+
+const SceneRange& RangeOf(const std::string& name) {
+    for (const SceneRange& range : kSceneRanges) {
+        if (name == range.Picture) return range;
+    }
+    throw std::logic_error(name);
+}
+
+std::set<Index> ColoursIn(const Picture& picture, const Box& box) {
+    std::set<Index> colours;
+    for (int y = box.Y0; y <= box.Y1; ++y) {
+        for (int x = box.X0; x <= box.X1; ++x) colours.insert(picture.Pixels.At(x, y));
+    }
+    return colours;
+}
+
+// The rectangle a centred text of w x h pixels covers around (x, y).
+Box Centred(int x, int y, int w, int h) { return {x - w / 2, y - h / 2, x - w / 2 + w - 1, y - h / 2 + h - 1}; }
+
+class EveryPicture : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryPicture, IsAFullScreenWithinTheLoadersBuffer) {
+    const Bytes& bytes = Built(GetParam());
+    ASSERT_FALSE(bytes.empty()) << GetParam() << " was not built";
+    EXPECT_LE(bytes.size(), kMaxPcxBytes);
+    Picture picture = Decoded(GetParam());
+    EXPECT_EQ(picture.Pixels.Width, 320);
+    EXPECT_EQ(picture.Pixels.Height, 200);
+}
+
+// Shared colours, and of the scene blocks only the picture's own: another
+// picture's block may hold anything.
+TEST_P(EveryPicture, UsesOnlySharedColoursAndItsOwnBlocks) {
+    Picture picture = Decoded(GetParam());
+    const SceneRange& own = RangeOf(GetParam());
+    std::set<Index> stray;
+    for (Index c : picture.Pixels.Pixels) {
+        bool shared = c >= 1 && c < 136;
+        bool low = c >= own.First && c < own.First + kSceneBlock;
+        bool high = c >= own.HighFirst && c < own.HighFirst + kSceneHighBlock;
+        bool ink = c == 0 && GetParam() == "BCKGRND1.PCX";
+        if (!(shared || low || high || ink)) stray.insert(c);
+    }
+    EXPECT_TRUE(stray.empty()) << GetParam() << " uses " << stray.size() << " colours outside its ranges, e.g. "
+                               << (stray.empty() ? 0 : int(*stray.begin()));
+}
+
+TEST_P(EveryPicture, UsesItsHighColoursOnlyInFlatRuns) {
+    Picture picture = Decoded(GetParam());
+    const Image& p = picture.Pixels;
+    int lone = 0;
+    for (int y = 0; y < p.Height; ++y) {
+        for (int x = 0; x < p.Width; ++x) {
+            Index c = p.At(x, y);
+            bool left = x > 0 && p.At(x - 1, y) == c, right = x + 1 < p.Width && p.At(x + 1, y) == c;
+            if (c >= 192 && !left && !right) ++lone;
+        }
+    }
+    EXPECT_LE(lone, 40) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture,
+                         testing::Values("LOGO.PCX", "TITLE.PCX", "MENU.PCX", "BCKGRND1.PCX", "BCKGRND2.PCX",
+                                         "BCKGRND3.PCX", "BCKGRND4.PCX", "BCKGRND5.PCX", "BCKGRND6.PCX"),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                             return param.param.substr(0, param.param.size() - 4);
+                         });
+
+// Game 1's opaque glyph boxes paint index 0: its text places must be index 0
+// throughout, and index 0 must not appear elsewhere, where such a box would
+// look like a hole.
+TEST(GameOnePicture, TextPlacesAreInkAndInkIsOnlyThere) {
+    Picture picture = Decoded("BCKGRND1.PCX");
+    EXPECT_EQ(ColoursIn(picture, layout::kGame1TopText), std::set<Index>{pal::Ink});
+    EXPECT_EQ(ColoursIn(picture, layout::kGame1Marks), std::set<Index>{pal::Ink});
+    // The widest top text ("MITTEL", 175 pixels, 36 rows) centred on x = 174
+    // from y = 56, and ten marks of 18 + 2 pixels from (68, 124).
+    const Box texts[] = {{174 - 175 / 2, 56, 174 - 175 / 2 + 174, 56 + 35}, {68, 124, 68 + 200 - 1, 124 + 35}};
+    for (const Box& box : texts) EXPECT_EQ(ColoursIn(picture, box), std::set<Index>{pal::Ink});
+    auto inside = [](const Box& b, int x, int y) { return x >= b.X0 && x <= b.X1 && y >= b.Y0 && y <= b.Y1; };
+    int outside = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (picture.Pixels.At(x, y) == pal::Ink && !inside(layout::kGame1TopText, x, y) &&
+                !inside(layout::kGame1Marks, x, y))
+                ++outside;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+}
+
+// Where there is no text, nothing is left unpainted: index 0 (the darkest
+// ink) belongs to game 1's boards only.
+TEST(OtherPictures, LeaveNoInkHoles) {
+    for (const char* name : {"LOGO.PCX", "TITLE.PCX", "MENU.PCX", "BCKGRND2.PCX", "BCKGRND3.PCX", "BCKGRND4.PCX",
+                             "BCKGRND5.PCX", "BCKGRND6.PCX"}) {
+        Picture picture = Decoded(name);
+        EXPECT_EQ(ColoursIn(picture, {0, 0, 319, 199}).count(pal::Ink), 0u) << name;
+    }
+}
+
+struct CalmPlace {
+    const char* Picture;
+    Box Place;
+    size_t MaxColours;
+    const char* What;
+};
+
+// FONT2 is 12 rows high, FONT3 10; the widths are those of the longest texts
+// the program writes there.
+const CalmPlace kCalmPlaces[] = {
+    {"BCKGRND4.PCX", Centred(144, 60, 100, 12), 1, "game 2's numbers line"},
+    {"BCKGRND4.PCX", Centred(144, 90, 150, 12), 1, "game 2's pattern and game 7's task line"},
+    {"BCKGRND3.PCX", {88, 60, 236, 91}, 1, "game 4's fractions"},
+    {"BCKGRND3.PCX", layout::kFractionWord, 1, "game 4's rating word"},
+    {"BCKGRND2.PCX", Centred(160, 86, 70, 12), 1, "the rating word of games 3 and 8"},
+    {"BCKGRND2.PCX", {58, 16, 263, 161}, 1, "the sum grid's boxes"},
+    {"BCKGRND6.PCX", Centred(160, 92, 20, 12), 1, "game 6's middle number"},
+    {"MENU.PCX", {62, 58, 116, 67}, 1, "menu label 1"},
+    {"MENU.PCX", {142, 175, 196, 184}, 1, "menu label 8"},
+    {"MENU.PCX", {220, 142, 274, 151}, 1, "the difficulty toggle"},
+    {"MENU.PCX", {220, 165, 274, 174}, 1, "the time toggle"},
+    // The options items, right of the room their leading spaces leave.
+    {"TITLE.PCX", {48, 142, 137, 151}, 1, "the music item"},
+    {"TITLE.PCX", {127, 173, 225, 182}, 1, "the effects item"},
+    {"TITLE.PCX", {48, 178, 86, 187}, 1, "the start item"},
+    // The title letters stand on sky bands only.
+    {"TITLE.PCX", {40, 50, 196, 85}, 2, "the first title line"},
+    {"TITLE.PCX", {25, 90, 202, 125}, 3, "the second title line"},
+};
+
+TEST(CalmPlaces, HoldFlatColourBehindTexts) {
+    for (const CalmPlace& calm : kCalmPlaces) {
+        Picture picture = Decoded(calm.Picture);
+        EXPECT_LE(ColoursIn(picture, calm.Place).size(), calm.MaxColours) << calm.Picture << ": " << calm.What;
+    }
+}
+
+TEST(CalmPlaces, StationsStepsAndOuterNumbersAreFlat) {
+    Picture ring = Decoded("BCKGRND5.PCX");
+    for (const auto& s : layout::kStations) {
+        EXPECT_EQ(ColoursIn(ring, Centred(s[0], s[1], 18, 12)).size(), 1u) << "station at " << s[0] << "," << s[1];
+    }
+    for (const auto& s : layout::kSteps) {
+        EXPECT_EQ(ColoursIn(ring, Centred(s[0], s[1], 35, 12)).size(), 1u) << "step at " << s[0] << "," << s[1];
+    }
+    Picture star = Decoded("BCKGRND6.PCX");
+    for (const auto& o : layout::kOuter) {
+        EXPECT_EQ(ColoursIn(star, Centred(o[0], o[1], 53, 12)).size(), 1u) << "outer number at " << o[0] << "," << o[1];
+    }
+}
+
+// The exit corner, which the program does not label, carries a red sign.
+TEST(MenuPicture, MarksTheExitCorner) {
+    Picture menu = Decoded("MENU.PCX");
+    std::map<Index, int> counts;
+    for (int y = 1; y <= 12; ++y) {
+        for (int x = 1; x <= 34; ++x) ++counts[menu.Pixels.At(x, y)];
+    }
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    const Rgb& c = menu.Palette[most->first];
+    EXPECT_GT(c.R, c.G + 80) << "the corner's main colour is not a sign red";
+}
+
+}  // namespace

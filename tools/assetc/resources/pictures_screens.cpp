@@ -1,0 +1,410 @@
+// The logo, the title picture with the options signposts, and the menu with
+// a little picture for each exercise. The program draws every text on these
+// screens itself; the pictures give those texts calm places: sky behind the
+// large title letters, cream plaques behind the small dark letters.
+#include <cmath>
+#include <numbers>
+
+#include "canvas.h"
+#include "pictures_world.h"
+#include "registry.h"
+
+namespace assetc {
+namespace {
+
+using world::Picture;
+constexpr double kPi = std::numbers::pi;
+
+// A little furry friend for the menu pictures: r is the body's radius.
+void Furball(Canvas& c, double x, double y, double r) {
+    c.FillCircle(x - r * 0.5, y - r * 0.95, r * 0.28, pal::HornShade);
+    c.FillCircle(x + r * 0.5, y - r * 0.95, r * 0.28, pal::HornShade);
+    c.FillCircle(x, y, r + 1, pal::FurDeep);
+    c.FillCircle(x, y, r, pal::Fur);
+    c.FillCircle(x - r * 0.3, y - r * 0.35, r * 0.45, pal::FurLight);
+    c.FillRect(x - r * 0.55, y - r * 0.3, 2, 2, pal::EyeWhite);
+    c.FillRect(x + r * 0.15, y - r * 0.3, 2, 2, pal::EyeWhite);
+    c.FillRect(x - r * 0.55 + 1, y - r * 0.3 + 1, 1, 1, pal::Pupil);
+    c.FillRect(x + r * 0.15 + 1, y - r * 0.3 + 1, 1, 1, pal::Pupil);
+    c.FillRect(x - r * 0.3, y + r * 0.3, r * 0.6, 1, pal::Mouth);
+    c.FillRect(x - r * 0.7, y + r * 0.9, r * 0.5, 2, pal::Foot);
+    c.FillRect(x + r * 0.2, y + r * 0.9, r * 0.5, 2, pal::Foot);
+}
+
+void Tick(Canvas& c, double x, double y, bool right) {
+    cairo_t* cr = c.Cr();
+    cairo_set_line_width(cr, 1.6);
+    c.Use(right ? pal::TextGreen : pal::TextRed);
+    cairo_new_path(cr);
+    if (right) {
+        cairo_move_to(cr, x, y + 2);
+        cairo_line_to(cr, x + 2, y + 4);
+        cairo_line_to(cr, x + 5, y - 1);
+    } else {
+        cairo_move_to(cr, x, y - 1);
+        cairo_line_to(cr, x + 4, y + 4);
+        cairo_move_to(cr, x + 4, y - 1);
+        cairo_line_to(cr, x, y + 4);
+    }
+    cairo_stroke(cr);
+}
+
+void SmallBox(Canvas& c, double x, double y, double w, double h, Index fill = pal::BoxFill) {
+    c.FillRect(x, y, w, h, pal::BoxEdge);
+    c.FillRect(x + 1, y + 1, w - 2, h - 2, fill);
+    c.FillRect(x + 1, y + h - 2, w - 2, 1, pal::BoxShade);
+}
+
+// Each menu picture fills x..x+54, y..y+38 (the clickable box above its label).
+using Vignette = void (*)(Canvas&, int x, int y);
+
+void SkyAndGround(Canvas& c, int x, int y, int groundY) {
+    c.FillRect(x, y, 55, 39, pal::SkyLow);
+    c.FillRect(x, y, 55, 9, pal::Sky);
+    c.FillRect(x, y + groundY, 55, 39 - groundY, pal::Grass);
+    c.FillRect(x, y + groundY, 55, 2, pal::GrassLight);
+}
+
+// Game 1: walking along the row of marks under the slate.
+void Walk(Canvas& c, int x, int y) {
+    SkyAndGround(c, x, y, 28);
+    c.FillRect(x + 14, y + 3, 30, 11, pal::BoardFrame);
+    c.FillRect(x + 15, y + 4, 28, 9, pal::TextOutline);
+    for (int k = 0; k < 4; ++k) c.FillRect(x + 18 + 6 * k, y + 7, 4, 3, k == 2 ? pal::TextGold : pal::TextGoldDark);
+    c.FillRect(x + 12, y + 17, 41, 9, pal::BoardFrame);
+    c.FillRect(x + 13, y + 18, 39, 7, pal::TextOutline);
+    for (int k = 0; k < 5; ++k) Tick(c, x + 15 + 7 * k, y + 20, k != 3);
+    c.FillRect(x, y + 31, 55, 4, pal::Sand);
+    Furball(c, x + 7, y + 26, 5);
+}
+
+// Game 2: pushing the stone to the edge.
+void Push(Canvas& c, int x, int y) {
+    SkyAndGround(c, x, y, 24);
+    c.FillRect(x + 40, y + 24, 15, 15, pal::Water);
+    c.FillRect(x + 40, y + 30, 15, 1, pal::WaterLight);
+    c.FillRect(x + 38, y + 24, 3, 15, pal::EarthDark);
+    c.FillCircle(x + 31, y + 17, 8, pal::GreyDark);
+    c.FillCircle(x + 31, y + 17, 7, pal::Stone);
+    c.FillCircle(x + 29, y + 15, 3, pal::StoneLight);
+    c.FillRect(x + 20, y + 24, 20, 1, pal::GrassDark);
+    Furball(c, x + 15, y + 17, 6);
+    c.FillRect(x + 44, y + 6, 6, 1, pal::Outline);
+    c.FillRect(x + 47, y + 4, 1, 5, pal::Outline);
+}
+
+// Game 3: climbing the pole beside the sum grid.
+void Climb(Canvas& c, int x, int y) {
+    c.FillRect(x, y, 55, 39, pal::BoardGreen);
+    c.FillRect(x + 6, y + 1, 3, 38, pal::Wood);
+    c.FillRect(x + 9, y + 2, 7, 4, pal::Red);
+    Furball(c, x + 7, y + 14, 5);
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 4; ++col) {
+            bool sum = col == 3;
+            SmallBox(c, x + 20 + 8 * col + (sum ? 2 : 0), y + 5 + 9 * r, 7, 8, sum ? pal::TextGoldLight : pal::BoxFill);
+        }
+    }
+    SmallBox(c, x + 28, y + 14, 7, 8, pal::TextGold);
+}
+
+void Nut(Canvas& c, double x, double y) {
+    c.FillCircle(x, y, 3.5, pal::NutDark);
+    c.FillCircle(x, y, 2.5, pal::Nut);
+    c.FillRect(x - 1, y - 2, 1, 1, pal::NutLight);
+    c.FillRect(x, y - 5, 1, 2, pal::NutDark);
+}
+
+// Game 4: fractions with nuts: one nut over a bar over two.
+void Fraction(Canvas& c, int x, int y) {
+    c.FillRect(x, y, 55, 39, pal::SkyLow);
+    c.FillRect(x, y, 55, 5, pal::Leaf);
+    for (int k = 0; k < 6; ++k) c.FillCircle(x + 5 + 10 * k, y + 5, 4, pal::Leaf);
+    c.FillRect(x, y + 33, 55, 6, pal::Grass);
+    Nut(c, x + 17, y + 15);
+    c.FillRect(x + 9, y + 21, 16, 2, pal::TextOutline);
+    Nut(c, x + 12, y + 29);
+    Nut(c, x + 22, y + 29);
+    Nut(c, x + 40, y + 13);
+    c.FillRect(x + 40, y + 17, 1, 3, pal::GreyDark);
+    Furball(c, x + 41, y + 29, 6);
+}
+
+// Game 5: a ring of six stations and the worm's race.
+void Ring(Canvas& c, int x, int y) {
+    c.FillRect(x, y, 55, 39, pal::Grass);
+    double cx = x + 27, cy = y + 15;
+    for (int k = 0; k < 6; ++k) {
+        double a = k * kPi / 3 + kPi / 6;
+        c.FillCircle(cx + 16 * std::cos(a), cy + 11 * std::sin(a), 4.5, pal::BoardFrame);
+        c.FillCircle(cx + 16 * std::cos(a), cy + 11 * std::sin(a), 3.5, k == 0 ? pal::Blue : pal::BoardGreen);
+    }
+    c.FillRect(x, y + 30, 55, 9, pal::Sand);
+    for (int k = 0; k < 4; ++k) c.FillCircle(x + 8 + 4 * k, y + 35 - (k % 2), 2.5, k == 3 ? pal::WormLight : pal::Worm);
+    c.FillRect(x + 21, y + 33, 1, 1, pal::Pupil);
+    Furball(c, x + 40, y + 33, 4);
+}
+
+// Game 6: four steps in to the centre number.
+void Star(Canvas& c, int x, int y) {
+    c.FillRect(x, y, 55, 39, pal::Grass);
+    double cx = x + 27, cy = y + 19;
+    cairo_t* cr = c.Cr();
+    cairo_set_line_width(cr, 3);
+    c.Use(pal::Sand);
+    const double corners[4][2] = {{-19, -12}, {19, -12}, {19, 12}, {-19, 12}};
+    for (const auto& k : corners) {
+        cairo_move_to(cr, cx + k[0], cy + k[1]);
+        cairo_line_to(cr, cx, cy);
+    }
+    cairo_stroke(cr);
+    for (const auto& k : corners) {
+        c.FillRect(cx + k[0] - 7, cy + k[1] - 4, 15, 8, pal::BoardFrame);
+        c.FillRect(cx + k[0] - 6, cy + k[1] - 3, 13, 6, pal::BoardGreen);
+        c.FillRect(cx + k[0] * 0.45 - 1, cy + k[1] * 0.45 - 1, 3, 3, pal::Yellow);
+    }
+    c.FillCircle(cx, cy, 7, pal::Yellow);
+    c.FillCircle(cx, cy, 5, pal::Blue);
+}
+
+// Game 7: lines to fill in on a sheet.
+void Lines(Canvas& c, int x, int y) {
+    c.FillRect(x, y, 55, 39, pal::Wood);
+    c.FillRect(x + 7, y + 3, 41, 33, pal::GreyLight);
+    c.FillRect(x + 6, y + 2, 41, 33, pal::White);
+    for (int k = 0; k < 4; ++k) {
+        c.FillRect(x + 10, y + 9 + 7 * k, 33, 1, pal::SkyLow);
+        c.FillRect(x + 11, y + 6 + 7 * k, 3 + 2 * k, 2, pal::TextOutline);
+        c.FillRect(x + 24 - k, y + 6 + 7 * k, 5, 2, pal::TextOutline);
+    }
+    SmallBox(c, x + 30, y + 11, 7, 7, pal::TextGold);
+    c.FillRect(x + 33, y + 12, 1, 1, pal::Outline);
+    c.FillRect(x + 34, y + 13, 1, 2, pal::Outline);
+    c.FillRect(x + 33, y + 16, 1, 1, pal::Outline);
+    cairo_t* cr = c.Cr();
+    cairo_set_line_width(cr, 3);
+    c.Use(pal::Yellow);
+    cairo_move_to(cr, x + 51, y + 8);
+    cairo_line_to(cr, x + 40, y + 30);
+    cairo_stroke(cr);
+    c.FillRect(x + 39, y + 30, 2, 2, pal::Outline);
+}
+
+// Game 8: a sum grid put right by swapping two numbers.
+void Swap(Canvas& c, int x, int y) {
+    c.FillRect(x, y, 55, 39, pal::BoardGreen);
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 3; ++col) SmallBox(c, x + 8 + 11 * col, y + 8 + 10 * r, 9, 8);
+    }
+    SmallBox(c, x + 8, y + 8, 9, 8, pal::TextGold);
+    SmallBox(c, x + 30, y + 28, 9, 8, pal::TextGold);
+    cairo_t* cr = c.Cr();
+    cairo_set_line_width(cr, 1.5);
+    c.Use(pal::Chalk);
+    cairo_new_path(cr);
+    cairo_arc(cr, x + 24, y + 22, 17, -kPi * 0.72, -kPi * 0.05);
+    cairo_stroke(cr);
+    c.FillRect(x + 40, y + 18, 3, 3, pal::Chalk);
+    c.FillRect(x + 8, y + 4, 3, 3, pal::Chalk);
+    SmallBox(c, x + 44, y + 8, 8, 28, pal::TextGoldLight);
+}
+
+// ---- The logo ---------------------------------------------------------------
+
+const std::vector<Index> kLogoColours =
+    SceneColours("LOGO.PCX", {{255, 244, 214}, {250, 226, 170}, {236, 110, 70}, {200, 70, 60}});
+
+Image Logo() {
+    Picture p;
+    Canvas& c = p.C();
+    c.FillRect(0, 0, 320, 200, kLogoColours[0]);
+    // A soft band across the middle holds emblem and name together.
+    c.FillRect(0, 126, 320, 56, kLogoColours[1]);
+    // The emblem: a round window onto a sunny hill with a kite.
+    double cx = 160, cy = 66, r = 44;
+    c.FillCircle(cx, cy + 3, r + 5, kLogoColours[1]);
+    c.FillCircle(cx, cy, r + 5, pal::TextOutline);
+    c.FillCircle(cx, cy, r + 3, kLogoColours[2]);
+    c.FillCircle(cx, cy, r, pal::SkyLow);
+    cairo_t* cr = p.Cr();
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_clip(cr);
+    c.FillRect(cx - r, cy - r, 2 * r, r * 0.7, pal::Sky);
+    world::Sun(c, cx + 18, cy - 18, 9);
+    c.FillCircle(cx - 20, cy + 52, 44, pal::HillNearShade);
+    c.FillCircle(cx + 26, cy + 60, 46, pal::Grass);
+    c.FillCircle(cx + 20, cy + 62, 40, pal::GrassLight);
+    // The kite: four diamonds of the maker's colours.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 14, cy - 30);
+    cairo_line_to(cr, cx - 2, cy - 16);
+    cairo_line_to(cr, cx - 14, cy + 2);
+    cairo_line_to(cr, cx - 26, cy - 16);
+    cairo_close_path(cr);
+    c.FillAndStroke(pal::TextGold, pal::TextOutline, 1.5);
+    c.FillRect(cx - 14, cy - 29, 1, 30, pal::TextOutline);
+    c.FillRect(cx - 25, cy - 16, 23, 1, pal::TextOutline);
+    cairo_set_line_width(cr, 1);
+    c.Use(pal::TextOutline);
+    cairo_move_to(cr, cx - 13.5, cy + 2);
+    cairo_curve_to(cr, cx - 6, cy + 12, cx - 22, cy + 18, cx - 10, cy + 30);
+    cairo_stroke(cr);
+    for (int k = 0; k < 3; ++k) c.FillRect(cx - 16 + 2 * k, cy + 9 + 7 * k, 4, 3, k % 2 ? pal::Red : pal::Blue);
+    Tick(c, cx + 12, cy + 14, true);
+    cairo_restore(cr);
+    // The name.
+    const std::string name = "KAROS";
+    double size = 46, w = world::LetteringWidth(name, size);
+    world::Lettering(c, name, cx - w / 2 + 2, 172 + 2, size, pal::TextShadow, pal::TextShadow, 3);
+    world::Lettering(c, name, cx - w / 2, 172, size, kLogoColours[2], pal::TextOutline, 3);
+    world::Lettering(c, name, cx - w / 2, 172, size, kLogoColours[2], pal::TextOutline, 0);
+    c.FillRect(cx - w / 2, 186, w, 2, kLogoColours[3]);
+    return p.Finish();
+}
+
+// ---- The title and the options ------------------------------------------------
+
+const std::vector<Index> kTitleColours =
+    SceneColours("TITLE.PCX", {{236, 96, 80}, {180, 64, 60}, {250, 236, 200}});
+
+void Signpost(Canvas& c, double x, double y, double w, double h) {
+    world::Post(c, x + w / 2 - 2, y + h, 199, 4);
+    world::Plaque(c, x, y, w, h);
+}
+
+void Note(Canvas& c, double x, double y) {
+    c.FillCircle(x + 2, y + 8, 2.5, pal::TextOutline);
+    c.FillCircle(x + 8, y + 7, 2.5, pal::TextOutline);
+    c.FillRect(x + 4, y, 1, 8, pal::TextOutline);
+    c.FillRect(x + 10, y - 1, 1, 8, pal::TextOutline);
+    c.FillRect(x + 4, y, 7, 2, pal::TextOutline);
+}
+
+Image Title() {
+    Picture p;
+    Canvas& c = p.C();
+    world::Sky(c, 0, 150);
+    world::Sun(c, 286, 30, 15);
+    world::Cloud(c, 236, 100, 40);
+    world::Cloud(c, 4, 30, 26);
+    world::Hills(c, 148, 154, 5);
+    world::Meadow(c, 152);
+    // Zottel's house on the right: a round hut with a red roof.
+    double hx = 268, hy = 168;
+    c.FillRect(hx - 24, hy - 26, 48, 28, pal::WoodDark);
+    c.FillRect(hx - 23, hy - 25, 46, 26, pal::WoodLight);
+    for (int y = 148; y < 168; y += 5) c.FillRect(hx - 23, y, 46, 1, pal::Wood);
+    cairo_t* cr = p.Cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, hx - 32, hy - 24);
+    cairo_line_to(cr, hx, hy - 50);
+    cairo_line_to(cr, hx + 32, hy - 24);
+    cairo_close_path(cr);
+    c.FillAndStroke(kTitleColours[0], kTitleColours[1], 2);
+    c.FillRect(hx - 6, hy - 16, 12, 18, pal::WoodDark);
+    c.FillRect(hx - 5, hy - 15, 10, 17, pal::Wood);
+    c.FillRect(hx + 2, hy - 7, 2, 2, pal::Bell);
+    c.FillCircle(hx - 15, hy - 12, 4, pal::WoodDark);
+    c.FillCircle(hx - 15, hy - 12, 3, kTitleColours[2]);
+    c.FillCircle(hx + 15, hy - 12, 4, pal::WoodDark);
+    c.FillCircle(hx + 15, hy - 12, 3, kTitleColours[2]);
+    c.FillCircle(hx, hy - 33, 4, kTitleColours[1]);
+    c.FillCircle(hx, hy - 33, 3, kTitleColours[2]);
+    world::Tree(c, 226, 172, 14, true);
+    world::Bush(c, 308, 182, 8);
+    // A stone and some nuts by the path: the props of the exercises.
+    c.FillCircle(166, 162, 7, pal::GreyDark);
+    c.FillCircle(166, 161, 6, pal::Stone);
+    c.FillCircle(164, 159, 2, pal::StoneLight);
+    Nut(c, 180, 164);
+    Nut(c, 187, 166);
+    world::Tufts(c, 0, 156, 320, 200, 60, 71);
+    // The signposts for the three options; the leading spaces of the first
+    // two items leave room at the left of their plaques for a sign.
+    Signpost(c, 30, 140, 109, 15);
+    Note(c, 33, 142);
+    Signpost(c, 118, 171, 109, 15);
+    c.FillRect(120, 176, 3, 4, pal::TextOutline);
+    c.FillRect(123, 175, 2, 6, pal::TextOutline);
+    c.FillRect(125, 174, 1, 8, pal::TextOutline);
+    Signpost(c, 46, 176, 52, 15);
+    c.FillRect(88, 180, 1, 7, pal::TextGreen);
+    c.FillRect(89, 181, 1, 5, pal::TextGreen);
+    c.FillRect(90, 182, 1, 3, pal::TextGreen);
+    c.FillRect(91, 183, 1, 1, pal::TextGreen);
+    return p.Finish();
+}
+
+// ---- The menu -------------------------------------------------------------------
+
+const std::vector<Index> kMenuColours =
+    SceneColours("MENU.PCX", {{220, 60, 60}, {150, 40, 48}, {255, 250, 240}});
+
+void ExitSign(Canvas& c) {
+    world::Post(c, 15, 12, 40, 4);
+    cairo_t* cr = c.Cr();
+    world::RoundedRect(cr, 0, 0, 36, 14, 3);
+    c.Use(kMenuColours[1]);
+    cairo_fill(cr);
+    world::RoundedRect(cr, 1, 1, 34, 12, 2);
+    c.Use(kMenuColours[0]);
+    cairo_fill(cr);
+    // An open door with an arrow leading out of it.
+    c.FillRect(4, 3, 8, 9, kMenuColours[2]);
+    c.FillRect(5, 4, 6, 8, pal::Brown);
+    c.FillRect(5, 4, 3, 8, pal::WoodLight);
+    c.FillRect(7, 7, 1, 1, pal::Outline);
+    c.FillRect(16, 6, 14, 3, kMenuColours[2]);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 13, 7.5);
+    cairo_line_to(cr, 19, 2);
+    cairo_line_to(cr, 19, 13);
+    cairo_close_path(cr);
+    c.Use(kMenuColours[2]);
+    cairo_fill(cr);
+}
+
+Image Menu() {
+    Picture p;
+    Canvas& c = p.C();
+    world::Sky(c, 0, 120);
+    world::Cloud(c, 130, 14, 36);
+    world::Cloud(c, 284, 100, 30);
+    world::Hills(c, 118, 126, 9);
+    world::Meadow(c, 124);
+    world::Tree(c, 26, 176, 16, true);
+    world::Tufts(c, 0, 128, 320, 200, 50, 81);
+    ExitSign(c);
+    const int items[8][2] = {{62, 58}, {142, 58}, {220, 58}, {62, 116}, {142, 116}, {220, 116}, {62, 175}, {142, 175}};
+    const Vignette pictures[8] = {Walk, Push, Climb, Fraction, Ring, Star, Lines, Swap};
+    for (int i = 0; i < 8; ++i) {
+        auto [x, y] = items[i];
+        world::Board(c, x, y - 39, 55, 39, pal::SkyLow, 3);
+        pictures[i](c, x, y - 39);
+        world::Plaque(c, x, y, 55, 10);
+    }
+    // The two toggles, each with its sign beside the plaque: a medal for
+    // the difficulty and a little clock for the time limit.
+    world::Post(c, 296, 153, 199, 4);
+    world::Plaque(c, 220, 142, 55, 10);
+    world::Plaque(c, 220, 165, 55, 10);
+    c.FillRect(285, 134, 3, 8, pal::Red);
+    c.FillRect(291, 134, 3, 8, pal::Blue);
+    c.FillCircle(289, 146, 6, pal::BellDark);
+    c.FillCircle(289, 146, 5, pal::Bell);
+    c.FillCircle(288, 145, 2, pal::BellLight);
+    c.FillCircle(289, 170, 7, pal::ClockRimDark);
+    c.FillCircle(289, 170, 6, pal::ClockRim);
+    c.FillCircle(289, 170, 4, pal::ClockFace);
+    c.FillRect(289, 167, 1, 4, pal::Outline);
+    c.FillRect(289, 170, 3, 1, pal::Outline);
+    return p.Finish();
+}
+
+const Resource kLogo("LOGO.PCX", [] { return EncodePcx("LOGO.PCX", Logo()); });
+const Resource kTitle("TITLE.PCX", [] { return EncodePcx("TITLE.PCX", Title()); });
+const Resource kMenu("MENU.PCX", [] { return EncodePcx("MENU.PCX", Menu()); });
+
+}  // namespace
+}  // namespace assetc
