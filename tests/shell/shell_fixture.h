@@ -100,6 +100,27 @@ inline std::vector<ArchiveEntry> ShellResources() {
     };
 }
 
+// A small song the driver accepts: one instrument, one note, the end.
+inline std::vector<uint8_t> SmallSong() {
+    std::vector<uint8_t> bytes(0x28, 0);
+    auto word = [&](size_t at, uint16_t value) {
+        bytes[at] = static_cast<uint8_t>(value);
+        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    bytes[0] = 'C', bytes[1] = 'T', bytes[2] = 'M', bytes[3] = 'F';
+    word(0x04, 0x0101);  // version
+    word(0x06, 0x28);    // instruments
+    word(0x08, 0x38);    // music
+    word(0x0A, 48);      // ticks per quarter note
+    word(0x0C, 96);      // ticks per second
+    word(0x24, 1);       // instrument count
+    const uint8_t instrument[16] = {0x21, 0x21, 0x1A, 0x00, 0xF4, 0xF3, 0x57, 0x27, 0, 0, 4};
+    bytes.insert(bytes.end(), instrument, instrument + 16);
+    const uint8_t track[] = {1, 0xC0, 0, 0, 0x90, 60, 100, 48, 0x90, 60, 0, 0, 0xFF, 0x2F, 0};
+    bytes.insert(bytes.end(), track, track + sizeof track);
+    return bytes;
+}
+
 // ---- Reading texts off the screen ---------------------------------------------------
 
 // The text drawn with its top-left corner at (x, y) in a block font of the
@@ -120,11 +141,13 @@ inline std::string TextAt(const Frame& frame, int x, int y, GlyphSize size) {
             at += size.Width + kGlyphGap;
             continue;
         }
-        int spaces = 1;
-        while (spaces <= 3 && !glyphAt(at + spaces * kMissingGlyphAdvance)) ++spaces;
-        if (spaces > 3) break;
-        text.append(static_cast<size_t>(spaces), ' ');
-        at += spaces * kMissingGlyphAdvance;
+        // Spaces have no glyph: the next glyph starts a whole number of
+        // 9-pixel advances further on, or the text has ended.
+        int gap = 1;
+        while (gap <= 3 * kMissingGlyphAdvance && !glyphAt(at + gap)) ++gap;
+        if (gap > 3 * kMissingGlyphAdvance || gap % kMissingGlyphAdvance) break;
+        text.append(static_cast<size_t>(gap / kMissingGlyphAdvance), ' ');
+        at += gap;
     }
     return text;
 }
@@ -239,8 +262,11 @@ protected:
         ResetGameKit();
         ResetIntro();
         ResetMenu();
+        AfterReset();
         heapAtStart_ = FreeMemoryTotal();
     }
+    // For fixtures that change a module's start state (the exercise table).
+    virtual void AfterReset() {}
 
     // The whole program; returns its exit code (0 also when the script ran
     // out while the program waited for input).
