@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games_fixture.h"
+#include "support/scene_contract.h"
 
 namespace {
 
@@ -62,25 +63,19 @@ protected:
     }
 
     // Runs the scene as the menu would call it and checks that it returns
-    // in the state it was entered in: screen black, MainFont free, every
-    // block it took given back.
+    // in the state it was entered in.
     void RunScene(const Machine::Options& options, std::vector<Machine::ScriptCommand> script,
-                  bool expert, bool timed) {
+                  bool expert, bool timed, int16_t leftOverTimeoutCount = 0) {
         Boot(options, std::move(script));
         ExpertMode = expert;
         TimedMode = timed;
+        TimeoutCount = leftOverTimeoutCount;
         if (!options.NoMusicDriver) {
             DetectMusicDriver();
             MusicOn = MusicDriverPresent;
         }
-        const uint32_t freeBefore = FreeMemoryTotal();
         Machine::ClearTrace();
-        ASSERT_EQ(RunUntilEnd(RunGame1), -1) << "the scene did not come back";
-        const uint8_t* dac = Machine::Dac();
-        EXPECT_TRUE(std::all_of(dac, dac + kPaletteBytes, [](uint8_t v) { return v == 0; }));
-        EXPECT_TRUE(std::all_of(MainFont.Glyphs.begin(), MainFont.Glyphs.end(),
-                                [](const Bitmap& glyph) { return glyph.Block == nullptr; }));
-        EXPECT_EQ(FreeMemoryTotal(), freeBefore);
+        EXPECT_TRUE(KeepsSceneContract(RunGame1));
     }
 
     // The script of a whole scene: the answers typed task by task, then a
@@ -221,9 +216,7 @@ TEST_F(Game1Test, UntimedSceneWaitsForEveryAnswer) {
         AddTyping(script, BlankedNumber(tasks[i]));
     }
     AddTyping(script, " ");
-    Boot(SceneOptions(5), {});
-    TimeoutCount = 500;
-    RunScene(SceneOptions(5), script, false, false);
+    RunScene(SceneOptions(5), script, false, false, 500);
     EXPECT_EQ(Game1Marks(), std::string(kTasks, 'r'));
 }
 
