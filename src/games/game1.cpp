@@ -38,8 +38,9 @@ struct Game1State {
 
 Game1State scene;
 
-std::string EquationText(int16_t a, int16_t op, int16_t b, int16_t c) {
-    return NumberToText(a) + kOperators[op] + NumberToText(b) + "=" + NumberToText(c);
+std::string EquationText(const std::string& a, int16_t op, const std::string& b,
+                         const std::string& c) {
+    return a + kOperators[op] + b + "=" + c;
 }
 
 int16_t BlankedValue(const EquationTask& task) {
@@ -48,10 +49,9 @@ int16_t BlankedValue(const EquationTask& task) {
 }
 
 std::string PuzzleText(const EquationTask& task) {
-    const std::string blank = BlankedValue(task) >= 10 ? "??" : "?";
     std::string numbers[] = {NumberToText(task.A), NumberToText(task.B), NumberToText(task.C)};
-    numbers[task.Blank] = blank;
-    return numbers[0] + kOperators[task.Op] + numbers[1] + "=" + numbers[2];
+    numbers[task.Blank] = BlankedValue(task) >= 10 ? "??" : "?";
+    return EquationText(numbers[0], task.Op, numbers[1], numbers[2]);
 }
 
 void DrawTopText(std::string_view text) {
@@ -210,7 +210,8 @@ EquationTask MakeEquationTask() {
             task.A = static_cast<int16_t>(task.B * task.C);
             break;
     }
-    task.Solution = EquationText(task.A, task.Op, task.B, task.C);
+    task.Solution =
+        EquationText(NumberToText(task.A), task.Op, NumberToText(task.B), NumberToText(task.C));
     task.Puzzle = PuzzleText(task);
     return task;
 }
