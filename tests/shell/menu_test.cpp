@@ -156,7 +156,7 @@ TEST_F(MenuTest, OnlyTheExitCornerWithItsBoundsLeavesTheMenu) {
         bool Leaves;
     };
     const Case cases[] = {
-        {0, 0, false}, {35, 5, false}, {1, 13, false}, {0, 12, false},
+        {0, 0, false}, {35, 5, false}, {1, 13, false}, {0, 12, false}, {5, 0, false},
         {1, 1, true},  {34, 12, true}, {34, 1, true},  {1, 12, true},
     };
     for (const Case& c : cases) {
