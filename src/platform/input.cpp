@@ -20,6 +20,7 @@ struct Input {
     Point reported;      // where the last motion report left the program
     Point pressedAt;     // position of the first unread press
     uint16_t presses = 0;
+    bool keyJustRead = false;
 };
 
 Input input;
@@ -62,6 +63,12 @@ bool KeystrokeQueued() { return !input.keys.empty() || input.presses > 0; }
 
 bool KeyWaiting() {
     if (!input.keys.empty()) return true;
+    // The first look after a key was read ends a run of keys; the program is
+    // not waiting yet (it still acts on what it read).
+    if (input.keyJustRead) {
+        input.keyJustRead = false;
+        return false;
+    }
     Idle(IdleReason::Input);
     return !input.keys.empty();
 }
@@ -70,6 +77,7 @@ uint16_t ReadKeystroke() {
     while (input.keys.empty()) Idle(IdleReason::Input);
     const uint16_t key = input.keys.front();
     input.keys.pop_front();
+    input.keyJustRead = true;
     return key;
 }
 

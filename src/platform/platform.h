@@ -96,7 +96,8 @@ void MusicInterrupt(Registers& registers);
 // ---- Keyboard BIOS (interrupt 0x16) -------------------------------------------
 
 // True while a keystroke waits; never consumes it. A false answer is an idle
-// pass (the program is polling for input).
+// pass (the program is polling for input), except the first one after a
+// keystroke was read: that only ends a run of keys.
 bool KeyWaiting();
 // Waits for a keystroke and consumes it: low byte the character (0 for keys
 // without one), high byte the scan code.
