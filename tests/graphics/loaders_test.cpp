@@ -4,31 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "graphics_fixture.h"
+#include "support/archive_builder.h"
 
 namespace {
-
-struct ArchiveEntry {
-    std::string Name;
-    std::vector<uint8_t> Bytes;
-};
-
-// 14 header bytes, the directory, then the resources in order.
-std::vector<uint8_t> ArchiveFile(const std::vector<ArchiveEntry>& entries) {
-    std::vector<uint8_t> bytes(14, 'Z');
-    uint32_t offset = static_cast<uint32_t>(14 + 21 * entries.size());
-    for (const ArchiveEntry& entry : entries) {
-        bytes.push_back(static_cast<uint8_t>(entry.Name.size()));
-        std::string name = entry.Name;
-        name.resize(12, ' ');
-        bytes.insert(bytes.end(), name.begin(), name.end());
-        PutLong(bytes, offset);
-        PutLong(bytes, static_cast<uint32_t>(entry.Bytes.size()));
-        offset += static_cast<uint32_t>(entry.Bytes.size());
-    }
-    for (const ArchiveEntry& entry : entries)
-        bytes.insert(bytes.end(), entry.Bytes.begin(), entry.Bytes.end());
-    return bytes;
-}
 
 class LoaderTest : public GraphicsTest {
 protected:
@@ -80,7 +58,7 @@ protected:
 };
 
 TEST_F(LoaderTest, SceneFromLooseFiles) {
-    for (const ArchiveEntry& entry : SceneResources()) WriteResource(entry.Name, entry.Bytes);
+    for (const ArchiveEntry& entry : SceneResources()) WriteResource(entry.Name, entry.Data);
     uint32_t before = FreeMemoryTotal();
     DrawScene();
     FreeFont(MainFont);
@@ -89,7 +67,7 @@ TEST_F(LoaderTest, SceneFromLooseFiles) {
 }
 
 TEST_F(LoaderTest, SceneFromAnArchive) {
-    WriteDataFile("ZOTTEL.ZAR", ArchiveFile(SceneResources()));
+    WriteDataFile("ZOTTEL.ZAR", BuildArchive(SceneResources()));
     OpenArchive("ZOTTEL", kArchiveFile);
     DrawScene();
     CheckScene();
@@ -110,7 +88,7 @@ TEST_F(LoaderTest, SpriteWithRoomToSpareKeepsItsSize) {
 TEST_F(LoaderTest, CutPictureInAnArchiveNeverReadsItsNeighbour) {
     std::vector<uint8_t> picture = PcxFile(LiteralCodes(), RampPalette());
     picture.resize(128 + 1000);
-    WriteDataFile("ZOTTEL.ZAR", ArchiveFile({{"CUT.PCX", picture},
+    WriteDataFile("ZOTTEL.ZAR", BuildArchive({{"CUT.PCX", picture},
                                              {"NEXT.BIN", std::vector<uint8_t>(70000, 0xFF)}}));
     OpenArchive("ZOTTEL", kArchiveFile);
     ASSERT_TRUE(LoadPcx("CUT.PCX", BackgroundImage, Palette));
