@@ -78,6 +78,13 @@ bool MousePresent();
 // keys to these keystrokes (character | scan code << 8).
 uint16_t KeystrokeForCharacter(char character);
 
+// True during an idle pass for input that directly follows something other
+// than a look for input (a wait for ticks, a delay, drawing). The program is
+// then likely to go on with a timed wait of its own (the timed answer entry
+// looks for a key, then waits 2 ticks), so the host comes back at once
+// instead of resting until the next tick.
+bool BriefIdle();
+
 // The time of the next timer tick that Idle/WaitUntil would deliver.
 uint64_t NextTickUs();
 // Delivers every timer tick due at NowUs (calls the handler in vector 8).

@@ -21,6 +21,8 @@ struct Core {
     uint64_t ticksDelivered = 0;
     uint32_t timeOfDay = 0;
     bool keepTrace = false;
+    IdleReason lastIdle = IdleReason::Delay;
+    bool briefIdle = false;
     std::vector<std::string> trace;
 };
 
@@ -75,11 +77,17 @@ void DeliverDueTicks() {
 }
 
 void Idle(IdleReason reason) {
+    core.briefIdle = reason == IdleReason::Input && core.lastIdle != IdleReason::Input;
+    core.lastIdle = reason;
     if (core.host) core.host->Idle(reason);
     DeliverDueTicks();
 }
 
+bool BriefIdle() { return core.briefIdle; }
+void Internal::NoteWait() { core.lastIdle = IdleReason::Delay; }
+
 void DelayMs(uint16_t ms) {
+    Internal::NoteWait();
     if (!core.host) return;
     core.host->WaitUntil(NowUs() + uint64_t{ms} * 1000);
     DeliverDueTicks();

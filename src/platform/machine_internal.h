@@ -18,5 +18,7 @@ void CloseFiles();
 // Emits the DAC run counted since the last index write, if any.
 void FlushDacTrace();
 bool HostAttached();
+// A wait that is not an idle pass (a delay, a retrace poll) happened.
+void NoteWait();
 
 }  // namespace Machine::Internal

@@ -116,6 +116,7 @@ uint8_t InPort(uint16_t port) {
     const bool retrace = InRetrace(now);
     if (retrace && !video.retraceSeen) Trace("retrace");
     video.retraceSeen = retrace;
+    Internal::NoteWait();
     if (Internal::HostAttached()) {
         CurrentHost().WaitUntil(TimeAfterRead(now));
         DeliverDueTicks();

@@ -115,11 +115,9 @@ TEST_F(EntryTest, TimedEntryGivesUpAfter101IdlePassesWithTheClockSteppedOncePerP
     EXPECT_EQ(result, 0);
     EXPECT_EQ(TimeoutCount, 101);
     EXPECT_EQ(AnimationPosition(ClockAnimation), 1 + 101);  // restarted, then one step a pass
-    // Each idle pass waits 2 ticks. The headless host also lets time run on
-    // to the next tick whenever a keyboard poll finds nothing, so a pass
-    // there lasts up to 3 ticks.
+    // Each idle pass waits 2 ticks: about 11 seconds in all.
     EXPECT_GE(elapsed, 2u * 101);
-    EXPECT_LE(elapsed, 3u * 101 + 1);
+    EXPECT_LE(elapsed, 2u * 101 + 2);
     // The clock's corner is presented on every pass.
     EXPECT_NE(ScreenPixel(270, 10), kScreenColour);
 }

@@ -9,6 +9,8 @@
 namespace Machine {
 namespace {
 
+constexpr uint64_t kGlanceUs = 1000;
+
 // Writes the run's sound as it is made: 16-bit mono PCM, the header's sizes
 // filled in when the run ends.
 class WavRecorder {
@@ -65,8 +67,12 @@ public:
         script_.Run(reason);
         if (reason == IdleReason::Input && script_.Finished() && !KeystrokeQueued())
             throw ProgramEnd{0};  // nothing more will ever come: as if the window closed
-        // A waiting program is next looked at when the timer ticks.
-        AdvanceTo(std::max(now_ + 1, NextTickUs()));
+        // A waiting program is next looked at when the timer ticks; one that
+        // only glanced for a key is back a moment later.
+        if (reason == IdleReason::Input && BriefIdle())
+            AdvanceTo(now_ + kGlanceUs);
+        else
+            AdvanceTo(std::max(now_ + 1, NextTickUs()));
     }
 
     void WaitUntil(uint64_t us) override { AdvanceTo(std::max(now_, us)); }

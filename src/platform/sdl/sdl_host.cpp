@@ -124,7 +124,7 @@ void SdlHost::Idle(IdleReason reason) {
     BeginOnce();
     Service(NowUs() + kIdlePassUs);
     script_.Run(reason);
-    if (reason == IdleReason::Input && !KeystrokeQueued())
+    if (reason == IdleReason::Input && !KeystrokeQueued() && !BriefIdle())
         Rest(WakeUs());
     else if (reason == IdleReason::Ticks)
         WaitUntil(NextTickUs());
