@@ -15,7 +15,12 @@ constexpr std::array<int16_t, kMenuItems + 1> kItemX{0,   62, 142, 220, 62, 142,
                                                      220, 62, 142, 220, 220};
 constexpr std::array<int16_t, kMenuItems + 1> kItemY{0,   58,  58,  58,  116, 116,
                                                      116, 175, 175, 142, 165};
-constexpr std::array<Exercise, 9> kExercises{nullptr, RunGame1};
+// Item n runs exercise n; an item without one does nothing when clicked.
+constexpr std::array<Exercise, 9> kExercises = [] {
+    std::array<Exercise, 9> table{};
+    table[1] = RunGame1;
+    return table;
+}();
 
 }  // namespace
 
