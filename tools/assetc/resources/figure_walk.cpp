@@ -134,8 +134,9 @@ constexpr int kCatcherAnchorY = 46;
 Pose Catch() {
     Pose pose;
     pose.Facing = -1;
-    pose.PawLeft = {-6, 3};
-    pose.PawRight = {-9, 4};
+    // Both paws cupped in front of his belly, where the nut lands.
+    pose.PawLeft = {7, 1};
+    pose.PawRight = {-6, 1};
     pose.LookX = -0.5;
     pose.LookY = -1;
     pose.Smile = Mouth::Oh;

@@ -220,15 +220,15 @@ void Arm(Composer& c, const Pose& pose, const Frame2D& f, int side) {
     const Limb& paw = side < 0 ? pose.PawLeft : pose.PawRight;
     c.Part([&](Canvas& canvas) {
         cairo_t* cr = canvas.Cr();
-        Point shoulder = f.Body(side * (f.Rx() - 3.5), 2);
-        Point hand = f.Body(side * (f.Rx() - 3.5) + paw.X, 2 + paw.Y);
+        Point shoulder = f.Body(side * (f.Rx() - 3.5), 3.5);
+        Point hand = f.Body(side * (f.Rx() - 3.5) + paw.X, 3.5 + paw.Y);
         double angle = std::atan2(hand.Y - shoulder.Y, hand.X - shoulder.X);
         double length = std::hypot(hand.X - shoulder.X, hand.Y - shoulder.Y);
         Point mid{(shoulder.X + hand.X) / 2, (shoulder.Y + hand.Y) / 2};
         canvas.Use(pal::Fur);
-        Ellipse(cr, mid, length / 2 + 1.5, 2.7, angle);
+        Ellipse(cr, mid, length / 2 + 1.5, 3.0, angle);
         cairo_fill(cr);
-        canvas.FillCircle(hand.X, hand.Y, 2.6, pal::SkinLight);
+        canvas.FillCircle(hand.X, hand.Y, 2.8, pal::SkinLight);
     });
 }
 

@@ -1,0 +1,85 @@
+// Zottel climbing the pole at the left edge in games 3 and 8, and falling
+// off it in game 3.
+//
+// The scenes draw him at (4, y) with y from 80 (no sum right) up to 15 (all
+// right) and present only (4, 15)..(55, 180) while he climbs: every frame
+// lies within x = 4..55 and starts at or below y. He hugs the pole, whose
+// middle is at x = 24, facing the children. Each step climbs one pixel, or
+// none when a click changed nothing, so the cycle moves his paws and feet
+// one pixel a frame: the paw that holds slides down by what he climbs while
+// the other reaches up.
+#include <string>
+
+#include "program.h"
+#include "registry.h"
+#include "zottel_figure.h"
+
+namespace assetc {
+namespace {
+
+using zottel::Eyes;
+using zottel::Mouth;
+using zottel::Pose;
+using zottel::Reel;
+
+// The stage's ground point lands 20 pixels right of x = 4 (on the pole's
+// middle) and 44 below y, which puts the tips of his horns just below y.
+constexpr int kAnchorX = 20;
+constexpr int kAnchorY = 44;
+
+Pose Climb(int phase) {
+    Pose pose;
+    int k = phase % 4;
+    bool leftHolds = phase < 4;
+    double holding = -12 + k, reaching = -9 - k;
+    // Paws on the pole in front of him, one above the other.
+    pose.PawLeft = {8.5, leftHolds ? holding : reaching};
+    pose.PawRight = {-8.5, leftHolds ? reaching : holding};
+    // Feet clasp the pole below him, pushing in turn.
+    pose.FootLeft = {-4, leftHolds ? -2.0 - k * 0.5 : -3.5 + k * 0.5};
+    pose.FootRight = {4, leftHolds ? -3.5 + k * 0.5 : -2.0 - k * 0.5};
+    pose.Lift = 2;
+    pose.LookY = -1;
+    pose.Smile = phase == 2 || phase == 6 ? Mouth::Grin : Mouth::Smile;
+    return pose;
+}
+
+// Restarted when the scene starts, then one step per pixel climbed and per
+// click: sixteen frames round, with a blink on the way.
+const Resource kZottel2("ZOTTEL2.ANM", [] {
+    Reel reel(kAnchorX, kAnchorY);
+    std::string program = "climb:\n";
+    for (int step = 0; step < 16; ++step) {
+        Pose pose = Climb(step % 8);
+        if (step == 11) pose.Look = Eyes::Blink;
+        program += reel.Show(pose);
+    }
+    program += "goto climb\n";
+    return EncodeAnimation("ZOTTEL2.ANM", kModeTransparent,
+                           AssembleProgram("ZOTTEL2.ANM", program), reel.Frames());
+});
+
+// Fallen off: he sits on the ground at the pole's foot, legs out, dazed,
+// while the bells ring over him. The scene draws this sprite at (4, y), its
+// top-left corner, from where he was on the pole down to y = 141..144, and
+// presents only (4, 15)..(55, 180): it is at most 52 pixels wide and 37
+// high, so that all of him shows there and he sits on y = 180 at the end.
+Pose Dazed() {
+    Pose pose;
+    pose.Lift = -4;
+    pose.FootLeft = {-12, -1};
+    pose.FootRight = {12, -1};
+    pose.PawLeft = {-5, 4};
+    pose.PawRight = {5, 4};
+    pose.Look = Eyes::Dizzy;
+    pose.Smile = Mouth::Wobbly;
+    pose.Tilt = -0.08;
+    return pose;
+}
+
+const Resource kFallZottel("FALLZOTT.SPR", [] {
+    return EncodeSprite("FALLZOTT.SPR", zottel::Crop(zottel::Draw(Dazed())), kModeTransparent);
+});
+
+}  // namespace
+}  // namespace assetc
