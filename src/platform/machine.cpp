@@ -116,7 +116,9 @@ bool Tracing() { return core.keepTrace; }
 
 void Trace(std::string_view event) {
     if (!core.keepTrace) return;
-    if (event.substr(0, 3) != "dac") Internal::FlushDacTrace();
+    // A run of DAC writes is one line, written when the run ends; the retrace
+    // waits inside a fade pass do not end it.
+    if (event.substr(0, 3) != "dac" && event != "retrace") Internal::FlushDacTrace();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%6llu ", static_cast<unsigned long long>(core.ticksDelivered));
     core.trace.push_back(stamp + std::string(event));

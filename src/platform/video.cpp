@@ -24,11 +24,17 @@ struct Video {
     uint32_t dacWritesSinceIndex = 0;
     int dacTraceIndex = -1;
     bool retraceSeen = false;
+    uint64_t busDebtNs = 0;
 };
 
 Video video;
 
 bool InRetrace(uint64_t us) { return us % kFrameUs < kRetraceUs; }
+
+// A write to the DAC data port takes about a microsecond on the bus, so a
+// whole palette takes most of a retrace: what makes a fade last about 18
+// frames. The time is paid at the next read of the status port.
+constexpr uint64_t kDacWriteNs = 1000;
 
 // One read of the status port takes a moment; a read that finds no retrace
 // sleeps up to the next one, since every caller polls for it.
@@ -102,6 +108,7 @@ void OutPort(uint16_t port, uint8_t value) {
         if (Tracing()) video.dacTraceIndex = value;
     } else if (port == kDacDataPort) {
         video.dac[video.dacIndex * 3u + video.dacComponent] = value & 0x3F;
+        video.busDebtNs += kDacWriteNs;
         ++video.dacWritesSinceIndex;
         if (++video.dacComponent == 3) {
             video.dacComponent = 0;
@@ -112,7 +119,9 @@ void OutPort(uint16_t port, uint8_t value) {
 
 uint8_t InPort(uint16_t port) {
     if (port != kInputStatusPort) return 0;
-    const uint64_t now = NowUs();
+    // The read comes after the port writes before it have taken their time.
+    const uint64_t now = NowUs() + video.busDebtNs / 1000;
+    video.busDebtNs %= 1000;
     const bool retrace = InRetrace(now);
     if (retrace && !video.retraceSeen) Trace("retrace");
     video.retraceSeen = retrace;
