@@ -178,13 +178,20 @@ public:
             }
             panels.emplace_back(current, framed);
         };
-        for (const figures::Call& call : calls) {
+        int inLoop = 0;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const figures::Call& call = calls[i];
             if (call.Where.Why != current) {
                 flush();
                 current = call.Where.Why;
                 band = call.Where;
                 panel = base.Pixels;
+                inLoop = 0;
             }
+            // Every eleventh call of a loop and its last, so that the frames
+            // stay apart enough to see.
+            bool last = i + 1 == calls.size() || calls[i + 1].Where.Why != current;
+            bool paint = inLoop++ % 11 == 0 || last;
             if (auto found = players.find(call.Resource); found != players.end()) {
                 Player next;
                 int frame = found->second.Run(call.Command, next);
@@ -193,10 +200,10 @@ public:
                 bool shown = x + f.Picture.Width > 0 && y + f.Picture.Height > 0 && x < 320 && y < 200;
                 if (shown) {
                     found->second = next;
-                    Blit(panel, f.Picture, x, y);
+                    if (paint) Blit(panel, f.Picture, x, y);
                 }
             } else if (auto sprite = sprites.find(call.Resource); sprite != sprites.end()) {
-                Blit(panel, sprite->second.Pixels, call.X, call.Y);
+                if (paint) Blit(panel, sprite->second.Pixels, call.X, call.Y);
             }
         }
         flush();

@@ -101,10 +101,13 @@ inline std::vector<Call> GameTwo(const std::vector<bool>& right) {
     }
     walkOn();
     if (rights == 6) {
+        // He stands still while the stone falls: the strip's top edge only
+        // cuts through a picture of him that does not change.
+        const Band still{0, 0, 319, 199, "games 2 and 7: the figure watches the stone fall"};
         int last = 106;
         for (int fall = 120; fall <= 230; fall += 8) {
             const Band strip{0, fall - 14, 319, 199, "the falling stone's strip from y - 14 down"};
-            calls.push_back({p, x, 120, kRedraw, strip});
+            calls.push_back({p, x, 120, kRedraw, still});
             calls.push_back({s, x + 52, last, kRedraw, strip});
             calls.push_back({s, x + 52, fall + 14, kRedraw, strip});
             last = fall + 14;
@@ -209,6 +212,9 @@ inline std::vector<Call> GameFour(const std::vector<bool>& right) {
 inline std::vector<Call> GameFive(const std::vector<bool>& right) {
     const std::string r = "RUNZOTT.ANM", w = "RUNWORM.ANM";
     const Band run{0, 153, 319, 199, "games 5 and 6 run below the entries' bands"};
+    // The runner that waits is drawn again as it was: a band that cuts
+    // through it changes nothing on the screen.
+    const Band still{0, 0, 319, 199, "games 5 and 6: the runner that waits"};
     std::vector<Call> calls;
     int fx = -40, ft = 10, wx = -40, wt = 25;
     auto race = [&] {
@@ -216,13 +222,13 @@ inline std::vector<Call> GameFive(const std::vector<bool>& right) {
         calls.push_back({r, fx, 150, kRedraw, run});
         while (fx < ft) {
             fx += 4;
-            calls.push_back({w, wx, 160, kRedraw, run});
+            calls.push_back({w, wx, 160, kRedraw, still});
             calls.push_back({r, fx, 150, kStep, run});
         }
         while (wx < wt) {
             wx += 4;
             calls.push_back({w, wx, 160, kStep, run});
-            calls.push_back({r, fx, 150, kRedraw, run});
+            calls.push_back({r, fx, 150, kRedraw, still});
         }
     };
     for (bool ok : right) {

@@ -4,10 +4,11 @@
 // The scenes draw him at (4, y) with y from 80 (no sum right) up to 15 (all
 // right) and present only (4, 15)..(55, 180) while he climbs: every frame
 // lies within x = 4..55 and starts at or below y. He hugs the pole, whose
-// middle is at x = 24, facing the children. Each step climbs one pixel, or
+// middle is at x = 29, facing the children. Each step climbs one pixel, or
 // none when a click changed nothing, so the cycle moves his paws and feet
 // one pixel a frame: the paw that holds slides down by what he climbs while
 // the other reaches up.
+#include <algorithm>
 #include <string>
 
 #include "program.h"
@@ -22,9 +23,11 @@ using zottel::Mouth;
 using zottel::Pose;
 using zottel::Reel;
 
-// The stage's ground point lands 20 pixels right of x = 4 (on the pole's
-// middle) and 44 below y, which puts the tips of his horns just below y.
-constexpr int kAnchorX = 20;
+// The stage's ground point lands 25 pixels right of x = 4 (on the pole's
+// middle, x = 29) and 44 below y, which puts the tips of his horns just
+// below y.
+constexpr int kPoleX = 29;
+constexpr int kAnchorX = kPoleX - 4;
 constexpr int kAnchorY = 44;
 
 Pose Climb(int phase) {
@@ -66,7 +69,8 @@ const Resource kZottel2("ZOTTEL2.ANM", [] {
 // high, so that all of him shows there and he sits on y = 180 at the end.
 Pose Dazed() {
     Pose pose;
-    pose.Lift = -4;
+    pose.Lift = -3;
+    pose.Squash = 0.9;
     pose.FootLeft = {-12, -1};
     pose.FootRight = {12, -1};
     pose.PawLeft = {-5, 4};
@@ -78,7 +82,12 @@ Pose Dazed() {
 }
 
 const Resource kFallZottel("FALLZOTT.SPR", [] {
-    return EncodeSprite("FALLZOTT.SPR", zottel::Crop(zottel::Draw(Dazed())), kModeTransparent);
+    // Blank columns on the left put him in front of the pole's foot.
+    Image figure = zottel::Crop(zottel::Draw(Dazed()));
+    int pad = std::max(0, kPoleX - 4 - figure.Width / 2);
+    Image sprite(pad + figure.Width, figure.Height);
+    zottel::Over(sprite, figure, pad, 0);
+    return EncodeSprite("FALLZOTT.SPR", sprite, kModeTransparent);
 });
 
 }  // namespace

@@ -2,7 +2,7 @@
 //
 // The scenes draw him at (x, 120) and the stone at (x + 52, 106); while he
 // walks they present only y = 106..199, so every frame of his stays below
-// y = 106. His feet stand on y = 166, where the stone rests too, and his
+// y = 106. His feet stand on y = 160, where the stone rests too, and his
 // paws end at x + 51, on the stone's left side.
 #include <string>
 
@@ -19,7 +19,7 @@ using zottel::Mouth;
 using zottel::Pose;
 using zottel::Reel;
 
-constexpr int kAnchorY = 46;
+constexpr int kAnchorY = 40;
 constexpr int kPawsEndX = 51;
 
 Pose Push(int phase) {

@@ -3,8 +3,10 @@
 // The scenes draw him at (x, 150), step him once for every 4 pixels he runs
 // and present y = 150..199. The answer entries above are presented from
 // pictures without the runners down to y = 152, so every frame starts at
-// y = 153 or lower; his feet land on y = 198. Never restarted: the first
-// step goes from the stored position 1 to position 2.
+// y = 153 or lower. His feet land on y = 195, in the track's front lane
+// (y = 181..199), a little below the lane's line, which leaves room for his
+// bounce. Never restarted: the first step goes from the stored position 1
+// to position 2.
 #include <string>
 
 #include "program.h"
@@ -15,7 +17,7 @@ namespace assetc {
 namespace {
 
 constexpr int kAnchorX = 20;
-constexpr int kAnchorY = 48;
+constexpr int kAnchorY = 45;
 
 const Resource kRunZottel("RUNZOTT.ANM", [] {
     zottel::Reel reel(kAnchorX, kAnchorY);

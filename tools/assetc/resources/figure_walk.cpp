@@ -26,14 +26,15 @@ std::string WalkCycles(Reel& reel, double facing) {
     return words;
 }
 
-// Game 1 draws him at (x, 104). His feet stand on y = 180, the last row of
-// both bands the scene presents while he moves: the walk shows only
-// y = 120..180, the jump and the walk back y = 100..180. The ground point
+// Game 1 draws him at (x, 104). His feet stand on the picture's ground,
+// y = 179, just above the last row of both bands the scene presents while
+// he moves: the walk shows only y = 120..180, the jump and the walk back
+// y = 100..180. The ground point
 // lies 21 pixels right of x, so that every frame starts at or right of x:
 // the closing walk stops at x = 320, where nothing of him may be left on
 // the screen.
 constexpr int kWalkerAnchorX = 21;
-constexpr int kWalkerAnchorY = 76;
+constexpr int kWalkerAnchorY = 75;
 
 // In the air his feet hang below him.
 Pose Airborne(double lift, double squash) {

@@ -2,7 +2,7 @@
 // rolls as it is pushed.
 //
 // The scenes draw it at (x + 52, 106), its left side against Zottel's paws,
-// and step it once for each 4 pixels it is pushed. It rests on y = 166 with
+// and step it once for each 4 pixels it is pushed. It rests on y = 160 with
 // his feet. Its round rim is 31 pixels across, 97 pixels round, so 24 frames
 // of 15 degrees each roll it 4 pixels a frame
 // without slipping. When it falls the scene draws it lower and lower with
@@ -24,9 +24,10 @@ constexpr int kSize = 36;
 constexpr double kCentre = kSize / 2.0;
 // Where a drawn (rimmed) stone's top-left corner goes relative to the
 // drawing position: its centre, 19 pixels into the picture, then lies 16
-// pixels right of the drawing position and 16 above y = 166.
+// pixels right of the drawing position and 16 above y = 160, the ground
+// that ends at x = 262: after six pushes the stone's middle is past it.
 constexpr int kOffsetX = 16 - 19;
-constexpr int kOffsetY = (166 - 16 - 106) - 19;
+constexpr int kOffsetY = (160 - 16 - 106) - 19;
 
 Image Stone(int frame) {
     const double pi = std::numbers::pi;

@@ -4,8 +4,8 @@
 // The scenes draw it at (x, 160), first, so that Zottel runs in front of it,
 // and step it once for each 4 pixels it runs; they present y = 150..199,
 // and the answer entries above are presented without it down to y = 152.
-// Its frames start at y = 153 or lower and it rests on y = 191, a little
-// behind Zottel's feet (y = 198). Never restarted: the first step goes from
+// Its frames start at y = 153 or lower and it rests on y = 179, in the
+// track's back lane (y = 166..180), behind Zottel in the front lane. Never restarted: the first step goes from
 // the stored position 1 to position 2.
 #include <cmath>
 #include <numbers>
@@ -24,7 +24,7 @@ constexpr int kSegments = 6;
 constexpr int kCanvasW = 52, kCanvasH = 34;
 constexpr double kGround = 30;  // the canvas row it rests on
 constexpr int kOffsetX = -4;    // its tail starts near x
-constexpr int kOffsetY = 191 - 160 - 30;
+constexpr int kOffsetY = 179 - 160 - 31;
 
 struct Segment {
     double X, Y, R;

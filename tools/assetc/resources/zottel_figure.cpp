@@ -446,18 +446,18 @@ Pose Walk(int phase, double facing) {
 Pose Run(int phase) {
     static constexpr double kFootX[6] = {7, 2, -3, -7, -2, 3};
     static constexpr double kFootLift[6] = {0, 0, 1, 3, 5, 3};
-    static constexpr double kBob[6] = {1, 0, 1, 3, 2, 3};
+    static constexpr double kBob[6] = {1, 0, 1, 2, 2, 2};
     Pose pose;
     pose.Facing = 1;
     int a = phase % 6, b = (phase + 3) % 6;
     pose.FootRight = {kFootX[a] + 2, -kFootLift[a]};
     pose.FootLeft = {kFootX[b] + 2, -kFootLift[b]};
-    pose.Tilt = 0.16;
+    pose.Tilt = 0.24;
     double swing = kFootX[a] / 7;
     pose.PawRight = {-swing * 6 + 2, 4};
     pose.PawLeft = {swing * 6 + 2, 4};
     pose.Lift = kBob[a];
-    pose.Squash = kBob[a] == 0 ? 0.94 : 1.0;
+    pose.Squash = kBob[a] == 0 ? 0.93 : 0.97;
     pose.Smile = Mouth::Grin;
     return pose;
 }
