@@ -34,10 +34,12 @@ Pose Climb(int phase) {
     Pose pose;
     int k = phase % 4;
     bool leftHolds = phase < 4;
-    double holding = -12 + k, reaching = -9 - k;
-    // Paws on the pole in front of him, one above the other.
-    pose.PawLeft = {8.5, leftHolds ? holding : reaching};
-    pose.PawRight = {-8.5, leftHolds ? reaching : holding};
+    double holding = -13 + k, reaching = -10 - k;
+    // Arms up past his head to the pole above it, one paw over the other,
+    // clear of his eyes.
+    pose.Shoulder = -5;
+    pose.PawLeft = {9, leftHolds ? holding : reaching};
+    pose.PawRight = {-9, leftHolds ? reaching : holding};
     // Feet clasp the pole below him, pushing in turn.
     pose.FootLeft = {-4, leftHolds ? -2.0 - k * 0.5 : -3.5 + k * 0.5};
     pose.FootRight = {4, leftHolds ? -3.5 + k * 0.5 : -2.0 - k * 0.5};

@@ -220,8 +220,8 @@ void Arm(Composer& c, const Pose& pose, const Frame2D& f, int side) {
     const Limb& paw = side < 0 ? pose.PawLeft : pose.PawRight;
     c.Part([&](Canvas& canvas) {
         cairo_t* cr = canvas.Cr();
-        Point shoulder = f.Body(side * (f.Rx() - 3.5), 3.5);
-        Point hand = f.Body(side * (f.Rx() - 3.5) + paw.X, 3.5 + paw.Y);
+        Point shoulder = f.Body(side * (f.Rx() - 3.5), pose.Shoulder);
+        Point hand = f.Body(side * (f.Rx() - 3.5) + paw.X, pose.Shoulder + paw.Y);
         double angle = std::atan2(hand.Y - shoulder.Y, hand.X - shoulder.X);
         double length = std::hypot(hand.X - shoulder.X, hand.Y - shoulder.Y);
         Point mid{(shoulder.X + hand.X) / 2, (shoulder.Y + hand.Y) / 2};

@@ -40,6 +40,8 @@ struct Pose {
     double Tilt = 0;
     // Paws relative to their shoulders; feet relative to the ground point
     // (Y up is negative: a lifted foot has a negative Y).
+    // How far below the body's middle the arms start.
+    double Shoulder = 3.5;
     Limb PawLeft{-3, 6};
     Limb PawRight{3, 6};
     Limb FootLeft{-6, 0};
