@@ -116,15 +116,7 @@ LinePair ReadLinePair(int16_t d) {
 }
 
 bool CanBePlayed(const LinePair& pair) {
-    if (pair.Task.find('?') == std::string::npos) return false;
-    if (pair.Task.size() != pair.Solution.size()) return false;
-    for (size_t i = 0; i < pair.Task.size(); ++i) {
-        const char wanted = pair.Solution[i];
-        const bool fits =
-            pair.Task[i] == '?' ? IsDigitKey(static_cast<uint8_t>(wanted)) : pair.Task[i] == wanted;
-        if (!fits) return false;
-    }
-    return true;
+    return pair.Task.find('?') != std::string::npos;
 }
 
 const std::string& CurrentTaskLine() {

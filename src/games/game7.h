@@ -17,8 +17,8 @@ struct LinePair {
 
 // Pair d (1 to 9) of "LINES.TXT". Bytes the file does not have read as 0.
 LinePair ReadLinePair(int16_t d);
-// A pair can be played when its task line holds a "?" and its solution is
-// the task line with a digit in each "?" place.
+// A task line without a "?" asks nothing: the scene passes over such a pair
+// (a file that is too short reads as lines of zeros).
 bool CanBePlayed(const LinePair& pair);
 
 // The task line as typed so far (the last one after the scene ended).
