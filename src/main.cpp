@@ -63,20 +63,35 @@ bool ParseOptions(int argc, char** argv, Machine::Options& o) {
         auto text = [&](std::string& out) { return hasValue ? (out = argv[++i], true) : false; };
         auto number = [&](uint32_t& out) { return hasValue && ParseNumber(argv[++i], out); };
         bool ok = true;
-        if (arg == "--headless") o.Headless = true;
-        else if (arg == "--no-mouse") o.NoMouse = true;
-        else if (arg == "--no-music-driver") o.NoMusicDriver = true;
-        else if (arg == "--square-pixels") o.SquarePixels = true;
-        else if (arg == "--fullscreen") o.Fullscreen = true;
-        else if (arg == "--script") ok = text(o.ScriptPath);
-        else if (arg == "--shots") ok = text(o.ShotsDir);
-        else if (arg == "--trace") ok = text(o.TracePath);
-        else if (arg == "--wav") ok = text(o.WavPath);
-        else if (arg == "--data") ok = text(o.DataDir);
-        else if (arg == "--heap") ok = number(o.HeapBytes);
-        else if (arg == "--seed") ok = number(o.Seed);
-        else if (arg == "--help" || arg == "-h") { std::cout << kUsage; std::exit(0); }
-        else ok = false;
+        if (arg == "--headless")
+            o.Headless = true;
+        else if (arg == "--no-mouse")
+            o.NoMouse = true;
+        else if (arg == "--no-music-driver")
+            o.NoMusicDriver = true;
+        else if (arg == "--square-pixels")
+            o.SquarePixels = true;
+        else if (arg == "--fullscreen")
+            o.Fullscreen = true;
+        else if (arg == "--script")
+            ok = text(o.ScriptPath);
+        else if (arg == "--shots")
+            ok = text(o.ShotsDir);
+        else if (arg == "--trace")
+            ok = text(o.TracePath);
+        else if (arg == "--wav")
+            ok = text(o.WavPath);
+        else if (arg == "--data")
+            ok = text(o.DataDir);
+        else if (arg == "--heap")
+            ok = number(o.HeapBytes);
+        else if (arg == "--seed")
+            ok = number(o.Seed);
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else
+            ok = false;
         if (!ok) {
             std::cerr << "zottel: cannot use " << arg << "\n" << kUsage;
             return false;

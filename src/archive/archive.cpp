@@ -44,7 +44,9 @@ std::string UpperCase(std::string_view name) {
     EndProgram(1);
 }
 
-int CurrentFile() { return archive.mode == kArchiveFile ? archive.archiveFile : archive.looseFile; }
+int CurrentFile() {
+    return archive.mode == kArchiveFile ? archive.archiveFile : archive.looseFile;
+}
 
 void FindInArchive() {
     const int file = archive.archiveFile;
@@ -73,7 +75,9 @@ void FindInArchive() {
 
 }  // namespace
 
-void ArchiveBanner() { WriteLine("Zottel resource archive 1.0"); }
+void ArchiveBanner() {
+    WriteLine("Zottel resource archive 1.0");
+}
 
 void ResetArchive() {
     if (archive.archiveFile >= 0) Machine::FileClose(archive.archiveFile);
@@ -108,8 +112,8 @@ void OpenResource(std::string_view name) {
     if (archive.looseFile >= 0) Machine::FileClose(archive.looseFile);
     const std::string path = archive.baseName + "\\" + archive.currentName;
     archive.looseFile = Machine::FileOpen(path);
-    if (archive.looseFile < 0) StopMissing("Resource " + archive.currentName + " not found in " +
-                                           archive.baseName);
+    if (archive.looseFile < 0)
+        StopMissing("Resource " + archive.currentName + " not found in " + archive.baseName);
 }
 
 void CloseResource() {
@@ -134,4 +138,6 @@ int32_t ResourceSize() {
     return static_cast<int32_t>(Machine::FileSize(archive.looseFile));
 }
 
-const std::string& CurrentResourceName() { return archive.currentName; }
+const std::string& CurrentResourceName() {
+    return archive.currentName;
+}

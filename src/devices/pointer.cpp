@@ -24,12 +24,15 @@ Machine::Registers CallMouse(uint16_t function, uint16_t bx = 0) {
     return r;
 }
 
-int16_t ClampX(int32_t x) { return static_cast<int16_t>(std::clamp<int32_t>(x, 0, 319)); }
-int16_t ClampY(int32_t y) { return static_cast<int16_t>(std::clamp<int32_t>(y, 0, 199)); }
+int16_t ClampX(int32_t x) {
+    return static_cast<int16_t>(std::clamp<int32_t>(x, 0, 319));
+}
+int16_t ClampY(int32_t y) {
+    return static_cast<int16_t>(std::clamp<int32_t>(y, 0, 199));
+}
 
 void PresentPointerRect() {
-    PresentRect(PointerX, PointerY,
-                static_cast<int16_t>(std::min(PointerX + PointerWidth, 319)),
+    PresentRect(PointerX, PointerY, static_cast<int16_t>(std::min(PointerX + PointerWidth, 319)),
                 static_cast<int16_t>(std::min(PointerY + PointerHeight, 199)));
 }
 
@@ -38,13 +41,24 @@ void PresentPointerRect() {
 void ApplyKeys(int16_t& x, int16_t& y) {
     while (KeyAvailable()) {
         switch (NextKey()) {
-            case '8': y = ClampY(y - kKeyStep); break;
-            case '2': y = ClampY(y + kKeyStep); break;
-            case '4': x = ClampX(x - kKeyStep); break;
-            case '6': x = ClampX(x + kKeyStep); break;
+            case '8':
+                y = ClampY(y - kKeyStep);
+                break;
+            case '2':
+                y = ClampY(y + kKeyStep);
+                break;
+            case '4':
+                x = ClampX(x - kKeyStep);
+                break;
+            case '6':
+                x = ClampX(x + kKeyStep);
+                break;
             case ' ':
-            case 13: KeyClickPending = true; break;
-            default: break;
+            case 13:
+                KeyClickPending = true;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -102,7 +116,9 @@ bool PointerClicked() {
 }
 
 void FlushInput() {
-    if (MousePresent) CallMouse(5, 0);
-    else KeyClickPending = false;
+    if (MousePresent)
+        CallMouse(5, 0);
+    else
+        KeyClickPending = false;
     while (KeyAvailable()) NextKey();
 }

@@ -59,7 +59,9 @@ void ResetScreen() {
     PreviousTimerHandler = nullptr;
 }
 
-void GraphicsBanner() { WriteLine("Zottel graphics library 1.0"); }
+void GraphicsBanner() {
+    WriteLine("Zottel graphics library 1.0");
+}
 
 void InitGraphics(int16_t width, int16_t height) {
     if (width != kScreenWidth || height != kScreenHeight) {
@@ -120,7 +122,9 @@ void HookTimer() {
     Machine::SetInterruptVector(Machine::kTimerVector, TimerTick);
 }
 
-void UnhookTimer() { Machine::SetInterruptVector(Machine::kTimerVector, PreviousTimerHandler); }
+void UnhookTimer() {
+    Machine::SetInterruptVector(Machine::kTimerVector, PreviousTimerHandler);
+}
 
 void WaitUntilTick(int16_t n) {
     while (static_cast<int16_t>(TickCount) < n) Machine::Idle(Machine::IdleReason::Ticks);

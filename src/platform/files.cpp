@@ -41,7 +41,9 @@ std::FILE* FileFor(int handle) {
 
 }  // namespace
 
-void Internal::ResetFiles() { CloseFiles(); }
+void Internal::ResetFiles() {
+    CloseFiles();
+}
 
 void Internal::CloseFiles() {
     for (std::FILE* file : files)

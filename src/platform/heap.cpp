@@ -29,7 +29,9 @@ struct Heap {
 
 Heap heap;
 
-uint32_t BytesFor(uint16_t size) { return std::max<uint32_t>(1, (size + kParagraph - 1) / kParagraph) * kParagraph; }
+uint32_t BytesFor(uint16_t size) {
+    return std::max<uint32_t>(1, (size + kParagraph - 1) / kParagraph) * kParagraph;
+}
 
 void GiveBack(uint32_t start, uint32_t length) {
     auto next = heap.free.lower_bound(start);

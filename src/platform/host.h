@@ -14,18 +14,18 @@ namespace Machine {
 
 struct Options {
     bool Headless = false;
-    std::string ScriptPath;   // scripted input (docs/script.md)
-    std::string ShotsDir;     // where `shot NAME` writes NAME.png
-    std::string TracePath;    // event log (docs/trace.md)
-    std::string WavPath;      // headless: the run's audio as a WAV file
-    std::string DataDir;      // empty: found beside the executable
-    uint32_t HeapBytes = 0;   // 0: the default budget
+    std::string ScriptPath;  // scripted input (docs/script.md)
+    std::string ShotsDir;    // where `shot NAME` writes NAME.png
+    std::string TracePath;   // event log (docs/trace.md)
+    std::string WavPath;     // headless: the run's audio as a WAV file
+    std::string DataDir;     // empty: found beside the executable
+    uint32_t HeapBytes = 0;  // 0: the default budget
     bool NoMouse = false;
     bool NoMusicDriver = false;
     bool SquarePixels = false;  // desktop: no 4:3 correction
     bool Fullscreen = false;
     uint32_t Seed = 1;
-    bool KeepTrace = false;   // keep the trace in memory (tests); implied by TracePath
+    bool KeepTrace = false;  // keep the trace in memory (tests); implied by TracePath
     uint64_t MaxVirtualUs = 4ull * 3600 * 1000000;  // headless: a run longer than this fails
 };
 

@@ -16,16 +16,18 @@ struct Point {
 struct Input {
     std::deque<uint16_t> keys;
     bool mousePresent = true;
-    Point position;      // host pointer in the picture
-    Point reported;      // where the last motion report left the program
-    Point pressedAt;     // position of the first unread press
+    Point position;   // host pointer in the picture
+    Point reported;   // where the last motion report left the program
+    Point pressedAt;  // position of the first unread press
     uint16_t presses = 0;
     bool keyJustRead = false;
 };
 
 Input input;
 
-int ClampTo(int value, int limit) { return std::clamp(value, 0, limit - 1); }
+int ClampTo(int value, int limit) {
+    return std::clamp(value, 0, limit - 1);
+}
 
 // PC scan codes of the keys a host may hand over by character.
 uint8_t ScanCodeFor(char c) {
@@ -38,12 +40,18 @@ uint8_t ScanCodeFor(char c) {
     if (auto at = kTopRow.find(c); at != std::string::npos) return static_cast<uint8_t>(2 + at);
     if (auto at = kLetters.find(lower); at != std::string::npos) return kLetterScans[at];
     switch (c) {
-        case 13: return 0x1C;
-        case ' ': return 0x39;
-        case 27: return 0x01;
-        case 8: return 0x0E;
-        case 9: return 0x0F;
-        default: return 0;
+        case 13:
+            return 0x1C;
+        case ' ':
+            return 0x39;
+        case 27:
+            return 0x01;
+        case 8:
+            return 0x0E;
+        case 9:
+            return 0x0F;
+        default:
+            return 0;
     }
 }
 
@@ -58,8 +66,12 @@ uint16_t KeystrokeForCharacter(char character) {
     return static_cast<uint16_t>(static_cast<uint8_t>(character) | ScanCodeFor(character) << 8);
 }
 
-void PushKeystroke(uint16_t keystroke) { input.keys.push_back(keystroke); }
-bool KeystrokeQueued() { return !input.keys.empty() || input.presses > 0; }
+void PushKeystroke(uint16_t keystroke) {
+    input.keys.push_back(keystroke);
+}
+bool KeystrokeQueued() {
+    return !input.keys.empty() || input.presses > 0;
+}
 
 bool KeyWaiting() {
     if (!input.keys.empty()) return true;
@@ -81,8 +93,12 @@ uint16_t ReadKeystroke() {
     return key;
 }
 
-void SetMousePresent(bool present) { input.mousePresent = present; }
-bool MousePresent() { return input.mousePresent; }
+void SetMousePresent(bool present) {
+    input.mousePresent = present;
+}
+bool MousePresent() {
+    return input.mousePresent;
+}
 
 void SetMousePosition(int x, int y) {
     input.position = {ClampTo(x, 320), ClampTo(y, 200)};
@@ -127,10 +143,17 @@ void MouseInterrupt(Registers& registers) {
     // a reset reads back AX = 0.
     if (!input.mousePresent) return;
     switch (registers.AX) {
-        case 0: MouseReset(registers); break;
-        case 5: if (registers.BX == 0) MousePressInfo(registers); break;
-        case 11: MouseMotion(registers); break;
-        default: break;
+        case 0:
+            MouseReset(registers);
+            break;
+        case 5:
+            if (registers.BX == 0) MousePressInfo(registers);
+            break;
+        case 11:
+            MouseMotion(registers);
+            break;
+        default:
+            break;
     }
 }
 

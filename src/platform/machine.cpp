@@ -28,9 +28,13 @@ struct Core {
 
 Core core;
 
-uint64_t TickTimeUs(uint64_t tick) { return tick * kTimerDivisor * 1000000 / kTimerInputHz; }
+uint64_t TickTimeUs(uint64_t tick) {
+    return tick * kTimerDivisor * 1000000 / kTimerInputHz;
+}
 
-void BiosTimerHandler() { ++core.timeOfDay; }
+void BiosTimerHandler() {
+    ++core.timeOfDay;
+}
 
 }  // namespace
 
@@ -58,15 +62,29 @@ void Stop() {
     core.host.reset();
 }
 
-const Options& CurrentOptions() { return core.options; }
-Host& CurrentHost() { return *core.host; }
-bool Internal::HostAttached() { return core.host != nullptr; }
+const Options& CurrentOptions() {
+    return core.options;
+}
+Host& CurrentHost() {
+    return *core.host;
+}
+bool Internal::HostAttached() {
+    return core.host != nullptr;
+}
 
-uint64_t NowUs() { return core.host ? core.host->NowUs() : 0; }
-uint32_t ClockSeed() { return core.host ? core.host->ClockSeed() : 1; }
+uint64_t NowUs() {
+    return core.host ? core.host->NowUs() : 0;
+}
+uint32_t ClockSeed() {
+    return core.host ? core.host->ClockSeed() : 1;
+}
 
-uint64_t NextTickUs() { return TickTimeUs(core.ticksDelivered + 1); }
-uint64_t TicksSinceStart() { return core.ticksDelivered; }
+uint64_t NextTickUs() {
+    return TickTimeUs(core.ticksDelivered + 1);
+}
+uint64_t TicksSinceStart() {
+    return core.ticksDelivered;
+}
 
 void DeliverDueTicks() {
     const uint64_t now = NowUs();
@@ -83,8 +101,12 @@ void Idle(IdleReason reason) {
     DeliverDueTicks();
 }
 
-bool BriefIdle() { return core.briefIdle; }
-void Internal::NoteWait() { core.lastIdle = IdleReason::Delay; }
+bool BriefIdle() {
+    return core.briefIdle;
+}
+void Internal::NoteWait() {
+    core.lastIdle = IdleReason::Delay;
+}
 
 void DelayMs(uint16_t ms) {
     Internal::NoteWait();
@@ -93,7 +115,9 @@ void DelayMs(uint16_t ms) {
     DeliverDueTicks();
 }
 
-InterruptHandler GetInterruptVector(uint8_t vector) { return core.vectors[vector]; }
+InterruptHandler GetInterruptVector(uint8_t vector) {
+    return core.vectors[vector];
+}
 void SetInterruptVector(uint8_t vector, InterruptHandler handler) {
     core.vectors[vector] = handler;
 }
@@ -103,16 +127,22 @@ void ReadVectorEntry(uint8_t vector, uint8_t* destination, size_t count) {
     if (vector == kMusicVector) Audio::DriverEntry(destination, count);
 }
 
-uint32_t TimeOfDayTicks() { return core.timeOfDay; }
+uint32_t TimeOfDayTicks() {
+    return core.timeOfDay;
+}
 
 void WriteLine(std::string_view text) {
     std::cout << text << '\n' << std::flush;
     if (core.keepTrace) Trace("stdout " + std::string(text));
 }
 
-void Exit(int code) { throw ProgramEnd{code}; }
+void Exit(int code) {
+    throw ProgramEnd{code};
+}
 
-bool Tracing() { return core.keepTrace; }
+bool Tracing() {
+    return core.keepTrace;
+}
 
 void Trace(std::string_view event) {
     if (!core.keepTrace) return;
@@ -120,7 +150,8 @@ void Trace(std::string_view event) {
     // waits inside a fade pass do not end it.
     if (event.substr(0, 3) != "dac" && event != "retrace") Internal::FlushDacTrace();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%6llu ", static_cast<unsigned long long>(core.ticksDelivered));
+    std::snprintf(stamp, sizeof stamp, "%6llu ",
+                  static_cast<unsigned long long>(core.ticksDelivered));
     core.trace.push_back(stamp + std::string(event));
 }
 
@@ -128,6 +159,8 @@ const std::vector<std::string>& TraceLines() {
     Internal::FlushDacTrace();
     return core.trace;
 }
-void ClearTrace() { core.trace.clear(); }
+void ClearTrace() {
+    core.trace.clear();
+}
 
 }  // namespace Machine

@@ -11,12 +11,18 @@ namespace {
 
 // Keys without a character: 0 with the PC scan code.
 const std::map<std::string, uint16_t> kNamedKeys = {
-    {"enter", KeystrokeForCharacter(13)}, {"space", KeystrokeForCharacter(' ')},
-    {"esc", KeystrokeForCharacter(27)},   {"backspace", KeystrokeForCharacter(8)},
-    {"tab", KeystrokeForCharacter(9)},    {"up", 0x48 << 8},
-    {"down", 0x50 << 8},                  {"left", 0x4B << 8},
-    {"right", 0x4D << 8},                 {"home", 0x47 << 8},
-    {"end", 0x4F << 8},                   {"f1", 0x3B << 8},
+    {"enter", KeystrokeForCharacter(13)},
+    {"space", KeystrokeForCharacter(' ')},
+    {"esc", KeystrokeForCharacter(27)},
+    {"backspace", KeystrokeForCharacter(8)},
+    {"tab", KeystrokeForCharacter(9)},
+    {"up", 0x48 << 8},
+    {"down", 0x50 << 8},
+    {"left", 0x4B << 8},
+    {"right", 0x4D << 8},
+    {"home", 0x47 << 8},
+    {"end", 0x4F << 8},
+    {"f1", 0x3B << 8},
     {"f2", 0x3C << 8},
 };
 
@@ -101,7 +107,9 @@ void ScriptRunner::Run(IdleReason reason) {
 
 bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
     switch (c.kind) {
-        case ScriptCommand::Key: PushKeystroke(c.keystroke); return true;
+        case ScriptCommand::Key:
+            PushKeystroke(c.keystroke);
+            return true;
         case ScriptCommand::Move:
         case ScriptCommand::Click:
             if (c.moves) {
@@ -110,8 +118,10 @@ bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
                 SetMousePosition(c.x, c.y);
             }
             if (c.kind == ScriptCommand::Click) {
-                if (MousePresent()) AddMousePress();
-                else PushKeystroke(KeystrokeForCharacter(13));
+                if (MousePresent())
+                    AddMousePress();
+                else
+                    PushKeystroke(KeystrokeForCharacter(13));
             }
             return true;
         case ScriptCommand::Ticks:
@@ -130,7 +140,8 @@ bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
             Trace("shot " + c.name);
             return true;
         }
-        case ScriptCommand::Quit: throw ProgramEnd{0};
+        case ScriptCommand::Quit:
+            throw ProgramEnd{0};
     }
     return true;
 }

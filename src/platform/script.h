@@ -15,16 +15,15 @@ struct ScriptCommand {
     enum Kind { Key, Move, Click, Ticks, Wait, Shot, Quit } kind = Quit;
     uint16_t keystroke = 0;
     int x = 0, y = 0;
-    bool moves = false;     // Click with a position
-    uint32_t count = 0;     // Ticks
-    std::string name;       // Shot
+    bool moves = false;  // Click with a position
+    uint32_t count = 0;  // Ticks
+    std::string name;    // Shot
     int line = 0;
 };
 
 // Parses a whole script; on a bad line returns false with a message that
 // names the line.
-bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
-                 std::string& error);
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
 
 class ScriptRunner {
 public:

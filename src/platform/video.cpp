@@ -29,7 +29,9 @@ struct Video {
 
 Video video;
 
-bool InRetrace(uint64_t us) { return us % kFrameUs < kRetraceUs; }
+bool InRetrace(uint64_t us) {
+    return us % kFrameUs < kRetraceUs;
+}
 
 // A write to the DAC data port takes about a microsecond on the bus, so a
 // whole palette takes most of a retrace: what makes a fade last about 18
@@ -47,7 +49,9 @@ uint64_t TimeAfterRead(uint64_t us) {
 
 }  // namespace
 
-void Internal::ResetVideo() { video = Video{}; }
+void Internal::ResetVideo() {
+    video = Video{};
+}
 
 void Internal::FlushDacTrace() {
     if (video.dacTraceIndex < 0) return;
@@ -66,7 +70,9 @@ void SetVideoMode(uint8_t mode) {
     if (Internal::HostAttached()) CurrentHost().DisplayChanged();
 }
 
-uint8_t VideoMode() { return video.mode; }
+uint8_t VideoMode() {
+    return video.mode;
+}
 
 void StoreVideoByte(uint16_t offset, uint8_t value) {
     if (offset < kVideoBytes) video.memory[offset] = value;
@@ -77,7 +83,9 @@ void StoreVideoWord(uint16_t offset, uint16_t value) {
     if (offset < kVideoBytes - 1) video.memory[offset + 1u] = static_cast<uint8_t>(value >> 8);
 }
 
-uint8_t LoadVideoByte(uint16_t offset) { return offset < kVideoBytes ? video.memory[offset] : 0; }
+uint8_t LoadVideoByte(uint16_t offset) {
+    return offset < kVideoBytes ? video.memory[offset] : 0;
+}
 
 uint16_t LoadVideoWord(uint16_t offset) {
     const uint16_t high = offset < kVideoBytes - 1 ? video.memory[offset + 1u] : 0;
@@ -96,8 +104,12 @@ void MoveVideoWords(uint16_t offset, const uint8_t* source, uint16_t wordCount) 
     std::memcpy(video.memory.data() + offset, source, n);
 }
 
-const uint8_t* VideoMemory() { return video.memory.data(); }
-const uint8_t* Dac() { return video.dac.data(); }
+const uint8_t* VideoMemory() {
+    return video.memory.data();
+}
+const uint8_t* Dac() {
+    return video.dac.data();
+}
 
 void OutPort(uint16_t port, uint8_t value) {
     if (port == kDacWritePort) {

@@ -70,8 +70,10 @@ TEST_F(ArchiveTest, BrokenArchivesStopInOrder) {
         const char* name;
         const char* message;
     } cases[] = {
-        {"entry outside", outside, "BIG", "stdout Resource BIG lies outside the archive ZOTTEL.ZAR"},
-        {"directory cut", truncated, "TWO", "stdout Resource TWO not found in the archive ZOTTEL.ZAR"},
+        {"entry outside", outside, "BIG",
+         "stdout Resource BIG lies outside the archive ZOTTEL.ZAR"},
+        {"directory cut", truncated, "TWO",
+         "stdout Resource TWO not found in the archive ZOTTEL.ZAR"},
         {"empty file", {}, "ONE", "stdout Resource ONE not found in the archive ZOTTEL.ZAR"},
     };
     for (const auto& c : cases) {

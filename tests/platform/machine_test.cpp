@@ -20,7 +20,7 @@ TEST_F(HeapTest, FirstFitWithFragmentationAndExactBudget) {
     EXPECT_EQ(FreeMemoryTotal(), 262140u - 1008 - 64000 - 16);
     Release(b, 64000);
     EXPECT_EQ(LargestFreeBlock(), 262140u - 1008 - 64000 - 16);  // the tail beats the hole
-    uint8_t* d = Allocate(60000);  // fits the hole left by b
+    uint8_t* d = Allocate(60000);                                // fits the hole left by b
     EXPECT_EQ(LargestFreeBlock(), 262140u - 1008 - 64000 - 16);
     Release(a, 1000);
     Release(c, 10);
@@ -123,8 +123,8 @@ TEST(RuntimeTest, NumberAndTextConversions) {
     const struct {
         const char* text;
         int16_t value;
-    } cases[] = {{"7", 7}, {"07", 7}, {"  12", 12}, {"-3", -3}, {"1?", 0}, {"??", 0},
-                 {"", 0},  {"1 2", 0}, {"40000", 0}, {"-32768", -32768}};
+    } cases[] = {{"7", 7},  {"07", 7}, {"  12", 12}, {"-3", -3},   {"1?", 0},
+                 {"??", 0}, {"", 0},   {"1 2", 0},   {"40000", 0}, {"-32768", -32768}};
     for (const auto& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << c.text;
 }
 
@@ -144,10 +144,11 @@ TEST(RuntimeTest, RandomBelowStaysInRangeAndCoversIt) {
 TEST(ScriptTest, ParsesEveryCommandAndNamesABadLine) {
     std::vector<Machine::ScriptCommand> commands;
     std::string error;
-    ASSERT_TRUE(Machine::ParseScript("key 5\ntype 12 # two keys\nkey enter\nkey left\n"
-                                     "move 10 20\nclick 30 40\nclick\nticks 36\nwait\n"
-                                     "shot menu\nquit\n",
-                                     commands, error))
+    ASSERT_TRUE(
+        Machine::ParseScript("key 5\ntype 12 # two keys\nkey enter\nkey left\n"
+                             "move 10 20\nclick 30 40\nclick\nticks 36\nwait\n"
+                             "shot menu\nquit\n",
+                             commands, error))
         << error;
     ASSERT_EQ(commands.size(), 12u);
     EXPECT_EQ(commands[1].keystroke & 0xFF, '1');

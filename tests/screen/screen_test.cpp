@@ -54,7 +54,7 @@ TEST_F(ScreenTest, PresentCopiesExactlyTheRectangle) {
     const struct {
         int16_t x1, y1, x2, y2;
         int bytes;
-    } cases[] = {{5, 5, 4, 10, 0}, {5, 10, 5, 9, 0}, {7, 3, 7, 3, 1},
+    } cases[] = {{5, 5, 4, 10, 0}, {5, 10, 5, 9, 0},        {7, 3, 7, 3, 1},
                  {1, 0, 3, 0, 3},  {0, 0, 319, 199, 64000}, {10, 20, 18, 29, 90}};
     for (bool wide : {true, false}) {
         for (const auto& c : cases) {
@@ -100,7 +100,7 @@ TEST_F(ScreenTest, WaitRetraceReturnsAtTheStartOfTheNextRetrace) {
     WaitRetrace();
     const uint64_t first = Machine::NowUs();
     EXPECT_TRUE(Machine::InPort(0x3DA) & 0x08);  // inside the retrace just begun
-    WaitRetrace();                                 // called during it: the next one
+    WaitRetrace();                               // called during it: the next one
     const uint64_t second = Machine::NowUs();
     EXPECT_NEAR(static_cast<double>(second - first), 14268.0, 100.0);
 }

@@ -30,9 +30,10 @@ std::vector<uint8_t> SpriteFile(uint16_t mode, uint16_t width, uint16_t height, 
 
 std::vector<uint8_t> TinyAnimationFile() {
     std::vector<uint8_t> bytes(12, 0);
-    for (uint16_t word : {uint16_t{0}, uint16_t{1}, uint16_t{0}, uint16_t{0}, uint16_t{0}}) PutWord(bytes, word);  // Mode .. StepsLeft
-    PutWord(bytes, 1);                                          // ProgramLength
-    bytes.push_back(11);                                        // frame 1
+    for (uint16_t word : {uint16_t{0}, uint16_t{1}, uint16_t{0}, uint16_t{0}, uint16_t{0}})
+        PutWord(bytes, word);  // Mode .. StepsLeft
+    PutWord(bytes, 1);         // ProgramLength
+    bytes.push_back(11);       // frame 1
     bytes.insert(bytes.end(), 2, 0);
     for (uint16_t word : {uint16_t{2}, uint16_t{2}, uint16_t{0}, uint16_t{0}}) PutWord(bytes, word);
     bytes.insert(bytes.end(), 4, 7);

@@ -1,9 +1,9 @@
 #include "support/machine_fixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -36,9 +36,9 @@ const std::string& MachineTest::DataDir() {
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dataDir_ = (fs::temp_directory_path() / ("zottel-test-" + std::to_string(getpid()) +
-                                                 "-" + name))
-                       .string();
+        dataDir_ =
+            (fs::temp_directory_path() / ("zottel-test-" + std::to_string(getpid()) + "-" + name))
+                .string();
         fs::create_directories(dataDir_);
     }
     return dataDir_;
@@ -48,7 +48,8 @@ void MachineTest::WriteDataFile(const std::string& name, const std::vector<uint8
     const fs::path path = fs::path(DataDir()) / name;
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> MachineTest::TraceEvents(const std::string& prefix) {

@@ -25,9 +25,13 @@ uint32_t NextRandom() {
 
 }  // namespace
 
-void ResetRuntime() { runtime = Runtime{}; }
+void ResetRuntime() {
+    runtime = Runtime{};
+}
 
-bool KeyAvailable() { return runtime.pendingScanCode >= 0 || Machine::KeyWaiting(); }
+bool KeyAvailable() {
+    return runtime.pendingScanCode >= 0 || Machine::KeyWaiting();
+}
 
 uint8_t NextKey() {
     if (runtime.pendingScanCode >= 0) {
@@ -55,9 +59,15 @@ int16_t RandomBelow(int16_t n) {
     return static_cast<int16_t>(scaled >> 32);
 }
 
-void SpeakerTone(uint16_t hz) { Machine::SpeakerTone(hz); }
-void SpeakerOff() { Machine::SpeakerOff(); }
-void WaitMs(uint16_t ms) { Machine::DelayMs(ms); }
+void SpeakerTone(uint16_t hz) {
+    Machine::SpeakerTone(hz);
+}
+void SpeakerOff() {
+    Machine::SpeakerOff();
+}
+void WaitMs(uint16_t ms) {
+    Machine::DelayMs(ms);
+}
 
 uint8_t* Allocate(uint16_t size) {
     uint8_t* block = Machine::HeapAllocate(size);
@@ -69,11 +79,19 @@ uint8_t* Allocate(uint16_t size) {
     return block;
 }
 
-void Release(uint8_t* block, uint16_t size) { Machine::HeapRelease(block, size); }
-uint32_t FreeMemoryTotal() { return Machine::HeapFreeTotal(); }
-uint32_t LargestFreeBlock() { return Machine::HeapLargestFree(); }
+void Release(uint8_t* block, uint16_t size) {
+    Machine::HeapRelease(block, size);
+}
+uint32_t FreeMemoryTotal() {
+    return Machine::HeapFreeTotal();
+}
+uint32_t LargestFreeBlock() {
+    return Machine::HeapLargestFree();
+}
 
-std::string NumberToText(int16_t n) { return std::to_string(n); }
+std::string NumberToText(int16_t n) {
+    return std::to_string(n);
+}
 
 int16_t TextToNumber(std::string_view text) {
     size_t i = 0;
@@ -92,5 +110,9 @@ int16_t TextToNumber(std::string_view text) {
     return static_cast<int16_t>(value);
 }
 
-void EndProgram(uint8_t code) { Machine::Exit(code); }
-void WriteLine(std::string_view text) { Machine::WriteLine(text); }
+void EndProgram(uint8_t code) {
+    Machine::Exit(code);
+}
+void WriteLine(std::string_view text) {
+    Machine::WriteLine(text);
+}

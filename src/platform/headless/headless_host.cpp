@@ -45,8 +45,8 @@ private:
     void WriteHeader(uint64_t frames) {
         const auto data = static_cast<uint32_t>(std::min<uint64_t>(frames * 2, 0xFFFFFFF0u));
         const uint32_t rate = Audio::kSampleRateHz;
-        const uint32_t fields[] = {0x46464952, 36 + data, 0x45564157, 0x20746D66, 16,
-                                   0x00010001, rate, rate * 2, 0x00100002, 0x61746164, data};
+        const uint32_t fields[] = {0x46464952, 36 + data, 0x45564157, 0x20746D66, 16,  0x00010001,
+                                   rate,       rate * 2,  0x00100002, 0x61746164, data};
         std::fseek(file_, 0, SEEK_SET);
         std::fwrite(fields, sizeof fields, 1, file_);
         std::fseek(file_, 0, SEEK_END);
