@@ -29,5 +29,3 @@ const RingTask& CurrentRingTask();
 
 // Back to the state at program start (tests).
 void ResetGame5();
-
-void RunGame5();

@@ -29,5 +29,3 @@ std::string OuterPrompt(const CentreTask& task, int16_t i);
 const CentreTask& CurrentCentreTask();
 // Back to the state at program start (tests).
 void ResetGame6();
-
-void RunGame6();

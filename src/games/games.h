@@ -9,3 +9,5 @@ extern bool ExpertMode;
 extern bool TimedMode;
 
 void RunGame1();  // missing-number equations
+void RunGame5();  // ring of plus and minus steps
+void RunGame6();  // steps to a centre number
