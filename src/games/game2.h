@@ -27,7 +27,5 @@ bool IsRightEquation(const ThreeNumberTask& task, int16_t va, int16_t vb, int16_
 // scene ended).
 const ThreeNumberTask& CurrentThreeNumberTask();
 
-void RunGame2();  // equations from three numbers
-
 // Back to the state at program start (tests).
 void ResetGame2();

@@ -26,7 +26,5 @@ const std::string& CurrentTaskLine();
 // The pairs played in this run of the scene, in order.
 const std::vector<int16_t>& PairsPlayed();
 
-void RunGame7();  // fill-in lines from a text file
-
 // Back to the state at program start (tests).
 void ResetGame7();

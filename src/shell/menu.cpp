@@ -19,8 +19,10 @@ constexpr std::array<int16_t, kMenuItems + 1> kItemY{0,   58,  58,  58,  116, 11
 constexpr std::array<Exercise, 9> kExercises = [] {
     std::array<Exercise, 9> table{};
     table[1] = RunGame1;
+    table[2] = RunGame2;
     table[5] = RunGame5;
     table[6] = RunGame6;
+    table[7] = RunGame7;
     return table;
 }();
 
