@@ -46,6 +46,8 @@ protected:
         if (probes_)
             Exercises = {nullptr,  Probe<1>, Probe<2>, Probe<3>, Probe<4>,
                          Probe<5>, Probe<6>, Probe<7>, Probe<8>};
+        else
+            Exercises = {nullptr, Probe<1>};  // items 2 to 8 without an exercise
     }
 
     static std::vector<Machine::ScriptCommand> ToMenu() {
