@@ -141,6 +141,14 @@ void ShowTask() {
     PresentRect(0, 0, 319, 139);
 }
 
+// TickCount = 0, then wait until it reaches ticks or a key comes. Between
+// looks for a key the wait is for the next tick: so the look that follows a
+// tick costs the host no rest of its own, and a pass stays 5 ticks long.
+void WaitTicksOrKey(uint16_t ticks) {
+    TickCount = 0;
+    while (TickCount < ticks && !KeyAvailable()) WaitUntilTick(static_cast<int16_t>(TickCount + 1));
+}
+
 // One pass of the entry's key polling. In timed mode a pass without a key
 // waits up to 5 ticks, less when a key comes, and counts as idle either way.
 uint8_t PollFractionKey() {
@@ -151,9 +159,7 @@ uint8_t PollFractionKey() {
     }
     const uint8_t key = KeyAvailable() ? NextKey() : 0;
     if (TimedMode && key == 0) {
-        TickCount = 0;
-        while (TickCount < kFractionIdleTicks && !KeyAvailable()) {
-        }
+        WaitTicksOrKey(kFractionIdleTicks);
         TimeoutCount = static_cast<int16_t>(TimeoutCount + 1);
     }
     return key;
