@@ -219,12 +219,7 @@ TEST_F(Game2Test, TimedOutTaskIsWrongAndTheNextFollows) {
 
 TEST_F(Game2Test, SongIsZottel8FromFirstToLast) {
     Play(2, "rrrrrr", false, false, true);
-    ASSERT_TRUE(MusicOn);
-    const std::vector<std::string> music = TraceEvents("music");
-    ASSERT_GE(music.size(), 2u);
-    EXPECT_TRUE(music.front().starts_with("music 20"));
-    EXPECT_NE(music.front().find("Zottel8.CMF"), std::string::npos);
-    EXPECT_TRUE(music.back().starts_with("music 3 "));
+    ExpectSongFromFirstToLast("Zottel8.CMF");
 }
 
 }  // namespace

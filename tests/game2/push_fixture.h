@@ -88,6 +88,16 @@ protected:
         return true;
     }
 
+    // The scene's song is the first thing it loads, and it is stopped at the end.
+    void ExpectSongFromFirstToLast(const std::string& song) {
+        ASSERT_TRUE(MusicOn);
+        const std::vector<std::string> music = TraceEvents("music");
+        ASSERT_GE(music.size(), 2u);
+        EXPECT_TRUE(music.front().starts_with("music 20"));
+        EXPECT_NE(music.front().find(song), std::string::npos);
+        EXPECT_TRUE(music.back().starts_with("music 3 "));
+    }
+
     // Whether any pixel of the screen shows the stone.
     static bool StoneOnScreen() {
         for (int y = 0; y < kScreenHeight; ++y)

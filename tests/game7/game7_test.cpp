@@ -196,12 +196,7 @@ TEST_F(Game7Test, DamagedFileGivesOnlyTheTasksItHolds) {
 
 TEST_F(Game7Test, SongIsZottel1FromFirstToLast) {
     Play(2, LinesFile(AllFives()), std::vector<std::string>(kPushTasks, "5"), false, true);
-    ASSERT_TRUE(MusicOn);
-    const std::vector<std::string> music = TraceEvents("music");
-    ASSERT_GE(music.size(), 2u);
-    EXPECT_TRUE(music.front().starts_with("music 20"));
-    EXPECT_NE(music.front().find("Zottel1.CMF"), std::string::npos);
-    EXPECT_TRUE(music.back().starts_with("music 3 "));
+    ExpectSongFromFirstToLast("Zottel1.CMF");
 }
 
 }  // namespace
