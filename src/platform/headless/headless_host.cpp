@@ -10,6 +10,7 @@ namespace Machine {
 namespace {
 
 constexpr uint64_t kGlanceUs = 1000;
+constexpr uint32_t kWaitsWithUnreadInput = 20000;  // about 18 minutes of waiting
 
 // Writes the run's sound as it is made: 16-bit mono PCM, the header's sizes
 // filled in when the run ends.
@@ -65,8 +66,7 @@ public:
 
     void Idle(IdleReason reason) override {
         script_.Run(reason);
-        if (reason == IdleReason::Input && script_.Finished() && !KeystrokeQueued())
-            throw ProgramEnd{0};  // nothing more will ever come: as if the window closed
+        if (reason == IdleReason::Input && script_.Finished()) EndWhenNothingMoreComes();
         // A waiting program is next looked at when the timer ticks; one that
         // only glanced for a key is back a moment later.
         if (reason == IdleReason::Input && BriefIdle())
@@ -78,6 +78,15 @@ public:
     void WaitUntil(uint64_t us) override { AdvanceTo(std::max(now_, us)); }
 
 private:
+    // Nothing more will ever come: end as if the window closed. Input still
+    // queued may be read later (keys typed ahead of an entry), but not by a
+    // program that keeps waiting for something else (keys while the menu
+    // waits for a click): after many such waits the run ends all the same.
+    void EndWhenNothingMoreComes() {
+        if (!KeystrokeQueued() || ++waitsWithUnreadInput_ > kWaitsWithUnreadInput)
+            throw ProgramEnd{0};
+    }
+
     void AdvanceTo(uint64_t us) {
         now_ = us;
         wav_.CatchUp();
@@ -90,6 +99,7 @@ private:
     ScriptRunner script_;
     WavRecorder wav_;
     uint64_t now_ = 0;
+    uint32_t waitsWithUnreadInput_ = 0;
 };
 
 }  // namespace
