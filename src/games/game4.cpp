@@ -141,9 +141,10 @@ void ShowTask() {
     PresentRect(0, 0, 319, 139);
 }
 
-// TickCount = 0, then wait until it reaches ticks or a key comes. Between
-// looks for a key the wait is for the next tick: so the look that follows a
-// tick costs the host no rest of its own, and a pass stays 5 ticks long.
+// TickCount = 0, then wait until it reaches ticks or a key comes. A look for
+// a key right after another one rests until the next tick, while one right
+// after a tick wait costs nothing; so the looks are spaced by tick waits, and
+// the look that starts the next pass adds no tick of its own.
 void WaitTicksOrKey(uint16_t ticks) {
     TickCount = 0;
     while (TickCount < ticks && !KeyAvailable()) WaitUntilTick(static_cast<int16_t>(TickCount + 1));
