@@ -14,5 +14,3 @@ int16_t Game3RightSums();
 
 // Back to the state at program start (tests).
 void ResetGame3();
-
-void RunGame3();

@@ -17,5 +17,3 @@ int16_t Game8Moves();
 
 // Back to the state at program start (tests).
 void ResetGame8();
-
-void RunGame8();

@@ -10,7 +10,9 @@ extern bool TimedMode;
 
 void RunGame1();  // missing-number equations
 void RunGame2();  // equations from three numbers
+void RunGame3();  // missing numbers in a sum grid
 void RunGame4();  // fraction arithmetic
 void RunGame5();  // ring of plus and minus steps
 void RunGame6();  // steps to a centre number
 void RunGame7();  // fill-in lines from a text file
+void RunGame8();  // sum grid by swapping

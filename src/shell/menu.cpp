@@ -20,10 +20,12 @@ constexpr std::array<Exercise, 9> kExercises = [] {
     std::array<Exercise, 9> table{};
     table[1] = RunGame1;
     table[2] = RunGame2;
+    table[3] = RunGame3;
     table[4] = RunGame4;
     table[5] = RunGame5;
     table[6] = RunGame6;
     table[7] = RunGame7;
+    table[8] = RunGame8;
     return table;
 }();
 
