@@ -103,8 +103,9 @@ int16_t ShuffleSumGrid() {
     return shuffles;
 }
 
-// From 10 to 20 moves beyond the shuffle the rules name no word; the band
-// takes the lower word, so "Gut" ends where 10 extra moves begin.
+// Up to 9 moves beyond the shuffle rate "Gut" and more than 20 "Geht so";
+// the band between could take either and takes "Geht so", so "Gut" ends
+// where 10 extra moves begin.
 std::string_view SwapRatingWord(int16_t shuffles, int16_t moves) {
     if (moves <= shuffles + 2) return "Super";
     if (moves < shuffles + 10) return "Gut";
