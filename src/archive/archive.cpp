@@ -36,14 +36,6 @@ std::string UpperCase(std::string_view name) {
     return upper;
 }
 
-// The program trusts every lookup, so one that fails cannot go on: back to
-// text mode with one line that says what is missing.
-[[noreturn]] void StopMissing(const std::string& what) {
-    Machine::SetVideoMode(3);
-    WriteLine(what);
-    EndProgram(1);
-}
-
 int CurrentFile() {
     return archive.mode == kArchiveFile ? archive.archiveFile : archive.looseFile;
 }
@@ -64,16 +56,24 @@ void FindInArchive() {
         archive.currentSize = ReadInt32(&entry[17]);
         if (offset < 0 || archive.currentSize < 0 || offset > fileSize ||
             archive.currentSize > fileSize - offset)
-            StopMissing("Resource " + archive.currentName + " lies outside the archive " +
+            StopOnResource("Resource " + archive.currentName + " lies outside the archive " +
                         archive.baseName);
         Machine::FileSeek(file, offset);
         return;
     }
-    StopMissing("Resource " + archive.currentName + " not found in the archive " +
+    StopOnResource("Resource " + archive.currentName + " not found in the archive " +
                 archive.baseName);
 }
 
 }  // namespace
+
+// The program trusts every resource it asks for, so one that is missing or
+// damaged cannot go on: back to text mode with one line that says what is wrong.
+void StopOnResource(std::string_view message) {
+    Machine::SetVideoMode(3);
+    WriteLine(message);
+    EndProgram(1);
+}
 
 void ArchiveBanner() {
     WriteLine("Zottel resource archive 1.0");
@@ -92,7 +92,7 @@ void OpenArchive(std::string_view name, int16_t mode) {
     if (mode != kArchiveFile) return;
     if (archive.baseName.find('.') == std::string::npos) archive.baseName += ".ZAR";
     archive.archiveFile = Machine::FileOpen(archive.baseName);
-    if (archive.archiveFile < 0) StopMissing("Archive " + archive.baseName + " not found");
+    if (archive.archiveFile < 0) StopOnResource("Archive " + archive.baseName + " not found");
 }
 
 void CloseArchive() {
@@ -113,7 +113,7 @@ void OpenResource(std::string_view name) {
     const std::string path = archive.baseName + "\\" + archive.currentName;
     archive.looseFile = Machine::FileOpen(path);
     if (archive.looseFile < 0)
-        StopMissing("Resource " + archive.currentName + " not found in " + archive.baseName);
+        StopOnResource("Resource " + archive.currentName + " not found in " + archive.baseName);
 }
 
 void CloseResource() {

@@ -28,6 +28,10 @@ void SkipResource(int32_t delta);
 // Mode 1: the loose file's size; mode 2: the size from the directory entry.
 int32_t ResourceSize();
 
+// Ends the run in order when a resource cannot be used: text mode, the one
+// line message, exit code 1.
+[[noreturn]] void StopOnResource(std::string_view message);
+
 // The current resource's upper-cased name ("" when none).
 const std::string& CurrentResourceName();
 // Back to the unopened state (tests).

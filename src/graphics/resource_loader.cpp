@@ -10,7 +10,6 @@
 #include "graphics/animation_program.h"
 #include "graphics/blit.h"
 #include "graphics/graphics.h"
-#include "graphics/resource_stop.h"
 
 namespace {
 
@@ -21,6 +20,11 @@ struct LoadedBlock {
     uint16_t Size;
 };
 
+[[noreturn]] void StopOnDamagedResource(std::string_view fault) {
+    std::string line = "Resource " + CurrentResourceName() + " is damaged: ";
+    StopOnResource(line.append(fault));
+}
+
 // The resource rule: size = ResourceSize - 12, held in 16 bits; allocate,
 // skip the header, read, close. Sizes that do not survive the 16 bits are
 // refused rather than cut.
@@ -29,11 +33,11 @@ LoadedBlock ReadWhole(std::string_view name, uint16_t extraBytes, int32_t leastB
     int32_t bytes = ResourceSize() - kFileHeaderBytes;
     if (bytes < leastBytes) {
         CloseResource();
-        StopOnDamagedResource(CurrentResourceName(), "too short");
+        StopOnDamagedResource("too short");
     }
     if (bytes + extraBytes > 0xFFFF) {
         CloseResource();
-        StopOnDamagedResource(CurrentResourceName(), "larger than a block can hold");
+        StopOnDamagedResource("larger than a block can hold");
     }
     uint16_t size = static_cast<uint16_t>(bytes);
     uint8_t* block = Allocate(static_cast<uint16_t>(size + extraBytes));
@@ -45,7 +49,7 @@ LoadedBlock ReadWhole(std::string_view name, uint16_t extraBytes, int32_t leastB
 
 [[noreturn]] void Refuse(LoadedBlock& loaded, std::string_view why) {
     Release(loaded.Data, loaded.Size);
-    StopOnDamagedResource(CurrentResourceName(), why);
+    StopOnDamagedResource(why);
 }
 
 // Where the program comes to rest from each position it can be started
