@@ -74,8 +74,9 @@ void AddMouseMotion(int dx, int dy);
 void AddMousePress();
 void SetMousePresent(bool present);
 bool MousePresent();
-// Index in the keyboard layout's sense does not matter: hosts translate their
-// keys to these keystrokes (character | scan code << 8).
+// The keystroke of a key that types this character (character | scan code
+// << 8), whatever the host's keyboard layout; 0 as scan code for a character
+// without a key of its own.
 uint16_t KeystrokeForCharacter(char character);
 
 // True during an idle pass for input that directly follows something other

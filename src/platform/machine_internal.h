@@ -12,7 +12,6 @@ void ResetVideo();
 void ResetInput();
 void ResetHeap(uint32_t budgetBytes);
 void ResetFiles();
-void ResetTimer();
 // Closes what the devices hold open (called by Stop).
 void CloseFiles();
 // Emits the DAC run counted since the last index write, if any.

@@ -112,11 +112,7 @@ bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
             return true;
         case ScriptCommand::Move:
         case ScriptCommand::Click:
-            if (c.moves) {
-                pointerX_ = c.x;
-                pointerY_ = c.y;
-                SetMousePosition(c.x, c.y);
-            }
+            if (c.moves) SetMousePosition(c.x, c.y);
             if (c.kind == ScriptCommand::Click) {
                 if (MousePresent())
                     AddMousePress();

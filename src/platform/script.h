@@ -41,7 +41,6 @@ private:
     size_t next_ = 0;
     bool ticking_ = false;
     uint64_t tickDeadline_ = 0;
-    int pointerX_ = 0, pointerY_ = 0;
 };
 
 }  // namespace Machine

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/audio/audio.h"
+#include "platform/sdl/environment.h"
 
 namespace Machine::Sdl {
 namespace {
@@ -13,11 +14,6 @@ namespace {
 constexpr uint16_t kBufferFrames = 512;
 // Room for the callback to come late without the stream running dry.
 constexpr uint32_t kLatencyUs = 25000;
-
-bool EnvironmentSet(const char* name) {
-    const char* value = SDL_getenv(name);
-    return value && *value;
-}
 
 // Whether the system's own drivers could find anything to play on: a sound
 // server or a sound card. Asking them when there is neither only fills the

@@ -8,6 +8,7 @@
 #include "platform/script.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/clock.h"
+#include "platform/sdl/environment.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/window.h"
 
@@ -24,17 +25,12 @@ constexpr uint64_t kSpinUs = 300;
 // A refresh is left for later when the wait would end sooner than this.
 constexpr uint64_t kRefreshRoomUs = 3000;
 
-bool EnvironmentSet(const char* name) {
-    const char* value = SDL_getenv(name);
-    return value && *value;
-}
-
 // On a Unix desktop the session names its display. Without one SDL's search
 // would only print the failures of each driver, so it is not started.
 bool NoDisplayNamed() {
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
-    return !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY") &&
-           !EnvironmentSet("SDL_VIDEODRIVER");
+    return !Sdl::EnvironmentSet("DISPLAY") && !Sdl::EnvironmentSet("WAYLAND_DISPLAY") &&
+           !Sdl::EnvironmentSet("SDL_VIDEODRIVER");
 #else
     return false;
 #endif
@@ -44,7 +40,7 @@ bool NoDisplayNamed() {
 // sees is no window, unless it was asked for by name.
 bool WindowlessDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return !EnvironmentSet("SDL_VIDEODRIVER") && driver &&
+    return !Sdl::EnvironmentSet("SDL_VIDEODRIVER") && driver &&
            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
 
