@@ -44,9 +44,8 @@ int16_t EnterAnswer(int16_t x, int16_t y, int16_t digits, const Font& font,
     ShowEntryText(x, y, font, shownPrompt + answer);
     StartEntryClock();
     for (;;) {
-        const uint8_t key = PollEntryKey();
-        if (EntryTimedOut()) break;
-        if (!IsDigitKey(key)) continue;
+        const uint8_t key = WaitForDigit();
+        if (key == 0) break;
         answer[answer.find('?')] = static_cast<char>(key);
         DrawBackground();
         ShowEntryText(x, y, font, shownPrompt + answer);

@@ -99,11 +99,8 @@ void EnterDigits() {
     std::string& puzzle = scene.Task.Puzzle;
     while (puzzle.find('?') != std::string::npos) {
         DiscardWaitingKeys();
-        uint8_t key = 0;
-        do {
-            key = PollEntryKey();
-            if (EntryTimedOut()) return;
-        } while (!IsDigitKey(key));
+        const uint8_t key = WaitForDigit();
+        if (key == 0) return;
         puzzle[puzzle.find('?')] = static_cast<char>(key);
         ShowPuzzle();
     }

@@ -164,6 +164,14 @@ bool EntryTimedOut() {
     return TimedMode && TimeoutCount > kTimeoutPasses;
 }
 
+uint8_t WaitForDigit(ClockPass pass) {
+    for (;;) {
+        const uint8_t key = PollEntryKey(pass);
+        if (EntryTimedOut()) return 0;
+        if (IsDigitKey(key)) return key;
+    }
+}
+
 void PlayAnswerSound(bool right) {
     if (right)
         PlayRightSound();

@@ -92,6 +92,9 @@ uint8_t PollEntryKey(ClockPass pass = ClockPass::Step);
 // True once the entry has run out of idle passes; never out of timed mode,
 // whatever TimeoutCount holds.
 bool EntryTimedOut();
+// The next digit typed, polling as above (other keys are passed over); 0 once
+// the entry has timed out.
+uint8_t WaitForDigit(ClockPass pass = ClockPass::Step);
 
 // ---- Answers -----------------------------------------------------------------------
 

@@ -82,14 +82,6 @@ void WalkToTarget() {
     }
 }
 
-uint8_t WaitForDigit(ClockPass pass) {
-    for (;;) {
-        const uint8_t key = PollEntryKey(pass);
-        if (EntryTimedOut()) return 0;
-        if (IsDigitKey(key)) return key;
-    }
-}
-
 void JudgePushAnswer(bool right, std::string_view solution, int16_t solutionY) {
     if (right) {
         CountRightAnswer();

@@ -31,9 +31,6 @@ void DrawPushFigures(int16_t figureCommand, int16_t stoneCommand);
 // 2 ticks, presenting only the strip from the stone down, so the texts above
 // it stay on the screen.
 void WalkToTarget();
-// The next digit typed, polling as an answer entry does (the clock's pass
-// and the time-out in timed mode); 0 once the entry has timed out.
-uint8_t WaitForDigit(ClockPass pass);
 // Right: counted, the right sound, the target 32 pixels on. Wrong: the wrong
 // sound, then 30 frames of the figure pushing on the spot with the solution
 // blinking, centred on (144, solutionY); the last frame shows it.
