@@ -16,3 +16,7 @@ void RunGame5();  // ring of plus and minus steps
 void RunGame6();  // steps to a centre number
 void RunGame7();  // fill-in lines from a text file
 void RunGame8();  // sum grid by swapping
+
+// Every state of the exercises and of the kit they share back to program
+// start (tests).
+void ResetExercises();

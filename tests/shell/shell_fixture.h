@@ -17,6 +17,7 @@
 #include "devices/music.h"
 #include "devices/pointer.h"
 #include "devices/runtime/runtime.h"
+#include "games/games.h"
 #include "games/kit.h"
 #include "graphics/graphics.h"
 #include "platform/headless/headless_host.h"
@@ -259,7 +260,7 @@ protected:
         ResetPictures();
         ResetPointer();
         ResetMusic();
-        ResetGameKit();
+        ResetExercises();
         ResetIntro();
         ResetMenu();
         AfterReset();
