@@ -57,12 +57,12 @@ void FindInArchive() {
         if (offset < 0 || archive.currentSize < 0 || offset > fileSize ||
             archive.currentSize > fileSize - offset)
             StopOnResource("Resource " + archive.currentName + " lies outside the archive " +
-                        archive.baseName);
+                           archive.baseName);
         Machine::FileSeek(file, offset);
         return;
     }
     StopOnResource("Resource " + archive.currentName + " not found in the archive " +
-                archive.baseName);
+                   archive.baseName);
 }
 
 }  // namespace

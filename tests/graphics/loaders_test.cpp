@@ -89,7 +89,7 @@ TEST_F(LoaderTest, CutPictureInAnArchiveNeverReadsItsNeighbour) {
     std::vector<uint8_t> picture = PcxFile(LiteralCodes(), RampPalette());
     picture.resize(128 + 1000);
     WriteDataFile("ZOTTEL.ZAR", BuildArchive({{"CUT.PCX", picture},
-                                             {"NEXT.BIN", std::vector<uint8_t>(70000, 0xFF)}}));
+                                              {"NEXT.BIN", std::vector<uint8_t>(70000, 0xFF)}}));
     OpenArchive("ZOTTEL", kArchiveFile);
     ASSERT_TRUE(LoadPcx("CUT.PCX", BackgroundImage, Palette));
     const uint8_t* pixels = BackgroundImage.Block + kBitmapHeaderBytes;
