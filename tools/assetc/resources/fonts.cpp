@@ -1,10 +1,12 @@
 // The three fonts, from Andika (designed for beginning readers; Debian's
-// fonts-sil-andika). The program's "*" and "/" are drawn as the signs German
+// fonts-sil-andika), but for FONT2's digits and "?", which are drawn by hand
+// at that size. The program's "*" and "/" are drawn as the signs German
 // children learn, a raised dot and a colon on the height of "+", except in
 // FONT2, where game 4 draws its fraction bars with "_" and "/".
 #include <algorithm>
 
 #include "canvas.h"
+#include "error.h"
 #include "glyphs.h"
 #include "registry.h"
 
@@ -83,6 +85,79 @@ Bytes Font1() {
     return EncodeFont(style.Name, glyphs);
 }
 
+// FONT2's digits and its "?", drawn by hand: at 10 pixels the outline
+// font's hinting gives the digits strokes of one or two pixels at random (a
+// "5" that closes like a "6", an "8" with a crooked waist) and a thin "?" that
+// reads like a "7". These share one weight, two-pixel stems and one-pixel
+// bars, on the rows the rendered digits take; the "?", the blank a child
+// fills in, has a round hook and a square dot apart from it.
+struct HandDrawn {
+    char Code;
+    std::vector<std::string> Ink;
+};
+
+const std::vector<HandDrawn>& ExerciseDigits() {
+    static const std::vector<HandDrawn> digits = {
+        {'0',
+         {".####.", "##..##", "##..##", "##..##", "##..##", "##..##", ".####."}},
+        {'1',
+         {".##.", "###.", ".##.", ".##.", ".##.", ".##.", "####"}},
+        {'2',
+         {".####.", "##..##", "....##", "...##.", "..##..", ".##...", "######"}},
+        {'3',
+         {".####.", "##..##", "....##", "..###.", "....##", "##..##", ".####."}},
+        {'4',
+         {"...###", "..####", ".##.##", "##..##", "######", "....##", "....##"}},
+        {'5',
+         {"######", "##....", "#####.", "....##", "....##", "##..##", ".####."}},
+        {'6',
+         {"..###.", ".##...", "##....", "#####.", "##..##", "##..##", ".####."}},
+        {'7',
+         {"######", "....##", "...##.", "...##.", "..##..", "..##..", "..##.."}},
+        {'8',
+         {".####.", "##..##", "##..##", ".####.", "##..##", "##..##", ".####."}},
+        {'9',
+         {".####.", "##..##", "##..##", ".#####", "....##", "...##.", ".###.."}},
+        {'?',
+         {".####.", "##..##", "....##", "..###.", "......", "..##..", "..##.."}},
+    };
+    return digits;
+}
+
+// Replaces each hand-drawn glyph in place, hanging its ink on the rows of the
+// rendered digits' ink so that the font's top row and line stay as they were.
+void DrawByHand(std::vector<Glyph>& glyphs, const FontStyle& style) {
+    auto zero = std::find_if(glyphs.begin(), glyphs.end(),
+                             [](const Glyph& glyph) { return glyph.Code == '0'; });
+    if (zero == glyphs.end()) Refuse(style.Name, "the hand-drawn digits need a rendered \"0\"");
+    const Image reference = zero->Picture;
+    int inkTop = reference.Height, inkBottom = -1;
+    for (int y = 0; y < reference.Height; ++y) {
+        for (int x = 0; x < reference.Width; ++x) {
+            if (reference.At(x, y) != style.Fill) continue;
+            inkTop = std::min(inkTop, y);
+            inkBottom = std::max(inkBottom, y);
+        }
+    }
+    for (const HandDrawn& drawn : ExerciseDigits()) {
+        if (inkBottom - inkTop + 1 != static_cast<int>(drawn.Ink.size())) {
+            Refuse(style.Name, "the rendered digits are " + std::to_string(inkBottom - inkTop + 1) +
+                                   " rows tall; the hand-drawn ones " +
+                                   std::to_string(drawn.Ink.size()));
+        }
+        Image mark = Outlined(FromGrid(style.Name, drawn.Ink, {{'#', style.Fill}}), style.Outline);
+        Image glyph(mark.Width, reference.Height);
+        for (int y = 0; y < mark.Height; ++y) {
+            for (int x = 0; x < mark.Width; ++x) glyph.At(x, inkTop - 1 + y) = mark.At(x, y);
+        }
+        auto found = std::find_if(glyphs.begin(), glyphs.end(), [&](const Glyph& rendered) {
+            return rendered.Code == static_cast<uint8_t>(drawn.Code);
+        });
+        if (found == glyphs.end()) Refuse(style.Name, std::string("no glyph '") + drawn.Code + "'");
+        found->Picture = std::move(glyph);
+    }
+}
+
 // The exercises' numbers: ten rows of digit, white on a dark rim; the
 // fraction bars and operators have the widths game 4's layout counts on.
 Bytes Font2() {
@@ -98,7 +173,9 @@ Bytes Font2() {
              {Shaped('+', Sign::Plus, 11, 13), Shaped('-', Sign::Bar, 11, 13),
               Shaped('=', Sign::Equals, 11, 13), Shaped('*', Sign::Dot, 6, 13),
               Shaped('_', Sign::Bar, 14), Shaped('/', Sign::Bar, 25)});
-    return EncodeFont(style.Name, RenderFont(style, specs));
+    std::vector<Glyph> glyphs = RenderFont(style, specs);
+    DrawByHand(glyphs, style);
+    return EncodeFont(style.Name, glyphs);
 }
 
 // Menu labels and options items: small, so dark letters without a rim or
