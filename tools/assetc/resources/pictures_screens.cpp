@@ -324,10 +324,14 @@ Image Title() {
     // two items leave room at the left of their plaques for a sign.
     Signpost(c, 30, 140, 109, 15);
     Note(c, 33, 142);
-    Signpost(c, 118, 171, 109, 15);
-    c.FillRect(120, 176, 3, 4, pal::TextOutline);
-    c.FillRect(123, 175, 2, 6, pal::TextOutline);
-    c.FillRect(125, 174, 1, 8, pal::TextOutline);
+    // The effects item has one leading space, 9 pixels for its sign against
+    // the music item's 18: its plaque reaches 2 pixels further left and the
+    // speaker is 5 wide, so that it keeps the note's 4 pixels before the text.
+    Signpost(c, 116, 171, 111, 15);
+    c.FillRect(118, 176, 2, 4, pal::TextOutline);
+    c.FillRect(120, 175, 1, 6, pal::TextOutline);
+    c.FillRect(121, 174, 1, 8, pal::TextOutline);
+    c.FillRect(122, 173, 1, 10, pal::TextOutline);
     Signpost(c, 46, 176, 52, 15);
     c.FillRect(88, 180, 1, 7, pal::TextGreen);
     c.FillRect(89, 181, 1, 5, pal::TextGreen);
