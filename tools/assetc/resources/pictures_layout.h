@@ -52,8 +52,9 @@ constexpr int kCentreRadius = 15;
 constexpr int kOuterHalfWidth = 30, kOuterHalfHeight = 8;
 
 // The race of games 5 and 6 runs from y = 150 down; the runners' feet stand
-// on this line.
-constexpr int kRaceGround = 193;
+// on this row (the running figure needs the band from y = 153 to y = 195), and
+// the track's running line is drawn just below it.
+constexpr int kRaceGround = 195;
 
 // The clock of timed mode.
 constexpr Box kClock = {270, 10, 319, 100};
