@@ -21,7 +21,7 @@ struct ThreeNumberTask {
 ThreeNumberTask MakeThreeNumberTask();
 // Right when va op vb = vc and each of the three values is one of the
 // task's numbers (one of them may serve twice).
-bool IsRightEquation(const ThreeNumberTask& task, int16_t va, int16_t vb, int16_t vc);
+bool IsRightEquation(const ThreeNumberTask& given, int16_t va, int16_t vb, int16_t vc);
 
 // The task the scene is asking now, as typed so far (the last one after the
 // scene ended).

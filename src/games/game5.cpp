@@ -26,7 +26,7 @@ constexpr int16_t kNoNumber = -1;
 RingTask task;
 
 int16_t NextStation(int16_t i) {
-    return i == kRingStations ? 1 : static_cast<int16_t>(i + 1);
+    return static_cast<int16_t>(i == kRingStations ? 1 : i + 1);
 }
 
 // The steps, then the numbers shown so far, in the order the scene draws

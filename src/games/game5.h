@@ -22,7 +22,7 @@ struct RingTask {
 // ExpertMode, and works out the steps; nothing is shown yet.
 RingTask MakeRingTask();
 // "+4", "-4", "-0" for equal neighbours.
-std::string StepText(const RingTask& task, int16_t i);
+std::string StepText(const RingTask& ring, int16_t i);
 
 // The task the scene is asking now (the last one after the scene ended).
 const RingTask& CurrentRingTask();

@@ -21,9 +21,9 @@ struct CentreTask {
 CentreTask MakeCentreTask();
 // Outer number i on the opening screen: "8- ", or with a two-digit step
 // "3+  " (one space per digit of the answer).
-std::string OuterText(const CentreTask& task, int16_t i);
+std::string OuterText(const CentreTask& centre, int16_t i);
 // What its entry shows in front of the question marks: "8-".
-std::string OuterPrompt(const CentreTask& task, int16_t i);
+std::string OuterPrompt(const CentreTask& centre, int16_t i);
 
 // The task the scene is asking now (the last one after the scene ended).
 const CentreTask& CurrentCentreTask();

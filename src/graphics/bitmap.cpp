@@ -41,6 +41,12 @@ void CopyRowTransparent(uint8_t* __restrict destination, const uint8_t* __restri
     }
 }
 
+// A field of the 6-byte header; 0 for a block too short to hold one.
+uint16_t HeaderField(const Bitmap& bitmap, uint16_t offset) {
+    if (bitmap.Block == nullptr || bitmap.Size < kBitmapHeaderBytes) return 0;
+    return Blit::Word(bitmap.Block + offset);
+}
+
 bool HoldsPixels(const Bitmap& bitmap) {
     if (bitmap.Block == nullptr || bitmap.Size < kBitmapHeaderBytes) return false;
     uint32_t pixels = uint32_t{Blit::Word(bitmap.Block + 2)} * Blit::Word(bitmap.Block + 4);
@@ -123,15 +129,13 @@ void CaptureBitmap(Bitmap& dest, int16_t x, int16_t y, int16_t width, int16_t he
 }
 
 uint16_t BitmapWidth(const Bitmap& bitmap) {
-    return bitmap.Block && bitmap.Size >= kBitmapHeaderBytes ? Blit::Word(bitmap.Block + 2) : 0;
+    return HeaderField(bitmap, 2);
 }
 
 uint16_t BitmapHeight(const Bitmap& bitmap) {
-    return bitmap.Block && bitmap.Size >= kBitmapHeaderBytes ? Blit::Word(bitmap.Block + 4) : 0;
+    return HeaderField(bitmap, 4);
 }
 
 int16_t BitmapMode(const Bitmap& bitmap) {
-    return bitmap.Block && bitmap.Size >= kBitmapHeaderBytes
-               ? static_cast<int16_t>(Blit::Word(bitmap.Block))
-               : 0;
+    return static_cast<int16_t>(HeaderField(bitmap, 0));
 }

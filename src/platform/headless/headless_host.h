@@ -14,6 +14,6 @@ namespace Machine {
 std::unique_ptr<Host> CreateHeadlessHost(const Options& options, std::string& error);
 
 // A headless host driven by a script given in code (tests).
-std::unique_ptr<Host> CreateHeadlessHost(std::vector<ScriptCommand> script);
+std::unique_ptr<Host> CreateHeadlessHost(std::vector<ScriptCommand> commands);
 
 }  // namespace Machine

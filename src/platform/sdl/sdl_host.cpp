@@ -69,7 +69,7 @@ public:
     uint64_t NowUs() override { return clock_.NowUs(); }
     uint32_t ClockSeed() override { return Sdl::DosTimeOfDay(); }
     void Idle(IdleReason reason) override;
-    void WaitUntil(uint64_t us) override;
+    void WaitUntil(uint64_t until) override;
     void DisplayChanged() override;
 
 private:
