@@ -115,6 +115,12 @@ bool PointerClicked() {
     return clicked;
 }
 
+void WaitForPointerClick() {
+    do {
+        PollPointer();
+    } while (!PointerClicked());
+}
+
 void FlushInput() {
     if (MousePresent)
         CallMouse(5, 0);

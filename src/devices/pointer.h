@@ -28,6 +28,9 @@ void HidePointer();
 void PollPointer();
 // True once per click (several presses between two calls are one click).
 bool PointerClicked();
+// PollPointer until PointerClicked; the click's place is then in PointerX
+// and PointerY. Only while the pointer is shown.
+void WaitForPointerClick();
 // Forgets clicks and keys that came before it.
 void FlushInput();
 

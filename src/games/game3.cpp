@@ -72,7 +72,7 @@ void FillCell(int16_t column, int16_t row) {
 void PlayPass() {
     DrawSumGrid(SumGrid, GridColumns, GridRows);
     ShowPointer();
-    WaitForClick();
+    WaitForPointerClick();
     if (PointerInValueArea()) {
         HidePointer();
         FillCell(PointedColumn(), PointedRow());

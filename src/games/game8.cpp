@@ -63,7 +63,7 @@ void SwapWithPointer() {
 void PlayPass() {
     DrawSumGrid(SumGrid, GridColumns, GridRows);
     ShowPointer();
-    WaitForClick();
+    WaitForPointerClick();
     if (PointerInValueArea()) SwapWithPointer();
     HidePointer();
     PresentBoard();

@@ -129,12 +129,6 @@ void ShowFirstBoardFrame() {
     FadeInScene();
 }
 
-void WaitForClick() {
-    do {
-        PollPointer();
-    } while (!PointerClicked());
-}
-
 bool PointerInValueArea() {
     return PointerX > kGridLeft && PointerY > kGridTop &&
            PointerX < kGridLeft + kCellWidth * GridColumns &&

@@ -49,8 +49,6 @@ int16_t ClimbHeight(int16_t right, int16_t sums);
 // The background, the figure restarted at FigureY and the grid, presented
 // while the palette is black, then the fade-in.
 void ShowFirstBoardFrame();
-// PollPointer until PointerClicked; the pointer must be shown.
-void WaitForClick();
 // Strictly inside the value cells' rectangle; the sums lie outside it.
 bool PointerInValueArea();
 // The value cell under the pointer; only inside the value area.

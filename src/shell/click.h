@@ -7,8 +7,6 @@
 // click's place is then in PointerX and PointerY.
 inline void WaitForClick() {
     ShowPointer();
-    do {
-        PollPointer();
-    } while (!PointerClicked());
+    WaitForPointerClick();
     HidePointer();
 }
