@@ -1,7 +1,5 @@
 // zottel: reads the command line, picks the host (a window, or headless with
 // virtual time), and runs the program on the machine.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
