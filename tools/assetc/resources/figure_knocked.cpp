@@ -7,6 +7,8 @@
 // ground there, and starts below y = 141: the rating word is later
 // presented over y = 120..140 from a picture without him. The nut fell at
 // x + 61 (NUTS.ANM's one nut drawn at x + 48) and lies there.
+#include <numbers>
+
 #include "error.h"
 #include "canvas.h"
 #include "registry.h"
@@ -20,19 +22,24 @@ using zottel::Eyes;
 using zottel::Mouth;
 using zottel::Pose;
 
+// On his side with his head by the nut, turned towards the children: the
+// face lies with the body, the feet kick up in the air behind him, one paw
+// flops up behind his head and the other lies on the ground.
 Pose Flat() {
     Pose pose;
-    pose.Tilt = 1.25;
-    pose.ShiftX = 8;
-    pose.Lift = -6;
-    pose.Squash = 0.95;
-    // Feet up in the air on the left, paws flopped.
-    pose.FootLeft = {-12, -22};
-    pose.FootRight = {-18, -15};
-    pose.PawLeft = {-3, 7};
-    pose.PawRight = {4, 6};
+    pose.LyingDown = true;
+    // A little less than a quarter turn: his head rests a touch higher than
+    // his bottom, and the lower horn stays clear of the nut.
+    pose.Tilt = std::numbers::pi / 2 - 0.12;
+    pose.ShiftX = 14;
+    pose.Lift = -5;
+    pose.Squash = 1.08;
+    pose.FootLeft = {-17, 15};
+    pose.FootRight = {-9, 21};
+    pose.PawLeft = {-3, -7};
+    pose.PawRight = {4, 3};
     pose.Look = Eyes::Dizzy;
-    pose.Smile = Mouth::Oh;
+    pose.Smile = Mouth::Tongue;
     pose.Cheeks = false;
     return pose;
 }

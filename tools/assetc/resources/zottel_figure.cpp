@@ -9,6 +9,8 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "canvas.h"
 
@@ -35,6 +37,15 @@ public:
         cy_ = std::round(kStageGroundY - pose.Lift - kLegGap - ry_);
     }
     double Rx() const { return rx_; }
+    // Whole quarter turns in the lean (1 for a figure lying on its side),
+    // and a direction of the picture (down, or towards the light) in the
+    // body's own terms, so that fur hangs and light falls as they do in the
+    // picture however the body lies. Upright it is the direction itself.
+    int Quarter() const { return static_cast<int>(std::round(pose_.Tilt / (kPi / 2))); }
+    Point Upright(double u, double v) const {
+        for (int q = 0; q < (Quarter() % 4 + 4) % 4; ++q) std::tie(u, v) = std::pair{v, -u};
+        return {u, v};
+    }
     double Ry() const { return ry_; }
     Point Centre() const { return {cx_, cy_}; }
 
@@ -79,11 +90,13 @@ const std::vector<Tuft>& Tufts() {
 void FurPath(cairo_t* cr, const Frame2D& f, double scale, double dx, double dy) {
     cairo_new_path(cr);
     const auto& tufts = Tufts();
+    Point fall = f.Upright(0, 1);
     auto at = [&](double angle, double extra) {
-        double down = std::max(0.0, std::sin(angle));
+        double down = std::max(0.0, std::cos(angle) * fall.X + std::sin(angle) * fall.Y);
         double hang = extra > 0 ? extra * (1 + 0.5 * down) : extra;
-        return f.Body(dx + scale * (f.Rx() + hang) * std::cos(angle),
-                      dy + scale * (f.Ry() + hang) * std::sin(angle) + (extra > 0 ? 1.2 * down : 0));
+        double drop = extra > 0 ? 1.2 * down : 0;
+        return f.Body(dx + scale * (f.Rx() + hang) * std::cos(angle) + drop * fall.X,
+                      dy + scale * (f.Ry() + hang) * std::sin(angle) + drop * fall.Y);
     };
     size_t count = tufts.size();
     for (size_t i = 0; i < count; ++i) {
@@ -142,6 +155,26 @@ public:
             }
         }
     }
+    // The same, but placed about an anchor pixel and turned with the face:
+    // rows[j][i] is the pixel (dx + i, dy + j) from the anchor, turned by
+    // quarter turns clockwise about it, so that a face on a figure lying on
+    // its side lies with it and stays crisp.
+    void Stamp(Point anchor, int dx, int dy, const std::vector<std::string>& rows,
+               const std::map<char, Index>& legend, bool mirror, int quarter) {
+        int ax = static_cast<int>(std::round(anchor.X)), ay = static_cast<int>(std::round(anchor.Y));
+        for (int j = 0; j < static_cast<int>(rows.size()); ++j) {
+            int w = static_cast<int>(rows[j].size());
+            for (int i = 0; i < w; ++i) {
+                auto found = legend.find(rows[j][mirror ? w - 1 - i : i]);
+                if (found == legend.end()) continue;
+                int u = dx + i, v = dy + j;
+                for (int q = 0; q < (quarter % 4 + 4) % 4; ++q) std::tie(u, v) = std::pair{-v, u};
+                int px = ax + u, py = ay + v;
+                if (px >= 0 && py >= 0 && px < kStageWidth && py < kStageHeight)
+                    picture_.At(px, py) = found->second;
+            }
+        }
+    }
     Image& Picture() { return picture_; }
 
 private:
@@ -153,7 +186,50 @@ const std::map<char, Index> kFaceInk = {
     {'p', pal::Pupil},   {'c', pal::Cheek}, {'s', pal::SkyBlue}, {'S', pal::White},
 };
 
+// Lying down, his feet stick up out of the fur with their soles to the
+// viewer: a round pad with three toe beans each, like a plush toy's. The
+// legs are short and furry, mostly hidden in the fur, so that the feet do
+// not stand on sticks.
+void KickingFeet(Composer& c, const Pose& pose, const Frame2D& f) {
+    for (int side : {-1, 1}) {
+        const Limb& foot = side < 0 ? pose.FootLeft : pose.FootRight;
+        Point hip = f.Body(side * 5.0, f.Ry() - 5);
+        Point sole = f.Body(foot.X, foot.Y);
+        double along = std::atan2(sole.Y - hip.Y, sole.X - hip.X);
+        c.Part([&](Canvas& canvas) {
+            cairo_t* cr = canvas.Cr();
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            canvas.Use(pal::FurDark);
+            cairo_set_line_width(cr, 6.0);
+            cairo_move_to(cr, hip.X, hip.Y);
+            cairo_line_to(cr, sole.X, sole.Y);
+            cairo_stroke(cr);
+        });
+        c.Part([&](Canvas& canvas) {
+            cairo_t* cr = canvas.Cr();
+            canvas.Use(pal::Foot);
+            Ellipse(cr, sole, 4.6, 3.9, along);
+            cairo_fill(cr);
+            canvas.Use(pal::FootShade);
+            Ellipse(cr, {sole.X - 0.6 * std::cos(along), sole.Y - 0.6 * std::sin(along)}, 2.0, 1.8, along);
+            cairo_fill(cr);
+        });
+        // Three beans along the toe end of the sole.
+        double tx = std::cos(along), ty = std::sin(along);
+        for (double across : {-2.3, 0.0, 2.3}) {
+            double reach = across == 0 ? 3.2 : 2.6;
+            int px = static_cast<int>(std::round(sole.X + reach * tx - across * ty));
+            int py = static_cast<int>(std::round(sole.Y + reach * ty + across * tx));
+            c.Pixels(px, py, {"c"}, kFaceInk);
+        }
+    }
+}
+
 void Legs(Composer& c, const Pose& pose, const Frame2D& f) {
+    if (pose.LyingDown) {
+        KickingFeet(c, pose, f);
+        return;
+    }
     c.Part([&](Canvas& canvas) {
         cairo_t* cr = canvas.Cr();
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -243,12 +319,14 @@ void Body(Composer& c, const Pose& pose, const Frame2D& f) {
         cairo_clip(cr);
         // Lit from the upper left: the body's main tone sits up and left of
         // its shadow, a soft highlight above it.
-        FurPath(cr, f, 0.86, -1.2, -1.8);
+        Point light = f.Upright(-1.2, -1.8);
+        FurPath(cr, f, 0.86, light.X, light.Y);
         canvas.Use(pal::Fur);
         cairo_fill(cr);
-        Point glow = f.Body(-5 + pose.Facing * 1.5, -7.5);
+        Point top = f.Upright(-5 + pose.Facing * 1.5, -7.5);
+        Point glow = f.Body(top.X, top.Y);
         canvas.Use(pal::FurLight);
-        Ellipse(cr, glow, 6.5, 4.2, pose.Tilt - 0.35);
+        Ellipse(cr, glow, 6.5, 4.2, pose.Tilt - f.Quarter() * kPi / 2 - 0.35);
         cairo_fill(cr);
         // The light belly.
         Point belly = f.Body(pose.Facing * 3.5, f.Ry() * 0.52);
@@ -272,9 +350,14 @@ void Body(Composer& c, const Pose& pose, const Frame2D& f) {
 }
 
 // The eyes and the mouth, set pixel by pixel: at this size a smooth drawing
-// of them turns to mush.
+// of them turns to mush. Each is placed at its point of the (leaning) body
+// and turned by whole quarter turns with it.
 void Face(Composer& c, const Pose& pose, const Frame2D& f) {
     bool mirror = pose.Facing < 0;
+    int quarter = f.Quarter();
+    auto stamp = [&](Point at, int dx, int dy, const std::vector<std::string>& rows, bool flip = false) {
+        c.Stamp(at, dx, dy, rows, kFaceInk, flip, quarter);
+    };
     double faceX = pose.Facing * 4.0;
     for (int side : {-1, 1}) {
         // The eye on the far side of a turned face is a little narrower and
@@ -282,9 +365,8 @@ void Face(Composer& c, const Pose& pose, const Frame2D& f) {
         bool far = pose.Facing * side < -0.2;
         double spread = far ? 4.2 : 5.0;
         Point e = f.Body(faceX + side * spread, -4.5);
-        int ex = static_cast<int>(std::round(e.X)), ey = static_cast<int>(std::round(e.Y));
         int w = far ? 6 : 7;
-        int ox = ex - w / 2, oy = ey - 4;
+        int ox = -(w / 2), oy = -4;
         switch (pose.Look) {
             case Eyes::Open:
             case Eyes::Wide: {
@@ -294,59 +376,62 @@ void Face(Composer& c, const Pose& pose, const Frame2D& f) {
                         : std::vector<std::string>{"..###..", ".#www#.", "#wwwww#", "#wwwww#", "#wwwww#",
                                                    "#wwwww#", "#wwwww#", ".#www#.", "..###.."};
                 if (pose.Look == Eyes::Wide) white.insert(white.begin() + 3, white[3]);
-                c.Pixels(ox, oy - (pose.Look == Eyes::Wide ? 1 : 0), white, kFaceInk);
+                stamp(e, ox, oy - (pose.Look == Eyes::Wide ? 1 : 0), white);
                 int inner = w - 2;
                 double free = inner - 3;
                 int px = ox + 1 +
                          static_cast<int>(std::round(free / 2 + pose.LookX * free / 2 + pose.Facing * 0.5));
                 px = std::clamp(px, ox + 1, ox + w - 4);
                 int py = oy + 3 + static_cast<int>(std::round(pose.LookY * 1.5));
-                if (pose.Look == Eyes::Wide) c.Pixels(px + 1, py, {"pp", "pp"}, kFaceInk);
-                else c.Pixels(px, py, {"Spp", "ppp", "ppp", ".p."}, kFaceInk);
+                if (pose.Look == Eyes::Wide) stamp(e, px + 1, py, {"pp", "pp"});
+                else stamp(e, px, py, {"Spp", "ppp", "ppp", ".p."});
                 break;
             }
             case Eyes::Blink:
-                c.Pixels(ox, oy + 4, {"#.....#", ".#####."}, kFaceInk);
+                stamp(e, ox, oy + 4, {"#.....#", ".#####."});
                 break;
             case Eyes::Happy:
-                c.Pixels(ox, oy + 3, {"..###..", ".#...#.", "#.....#"}, kFaceInk);
+                stamp(e, ox, oy + 3, {"..###..", ".#...#.", "#.....#"});
                 break;
             case Eyes::Squint:
-                c.Pixels(ox + 1, oy + 2,
-                         side < 0 ? std::vector<std::string>{"##...", "..##.", "....#", "..##.", "##..."}
-                                  : std::vector<std::string>{"...##", ".##..", "#....", ".##..", "...##"},
-                         kFaceInk);
+                stamp(e, ox + 1, oy + 2,
+                      side < 0 ? std::vector<std::string>{"##...", "..##.", "....#", "..##.", "##..."}
+                               : std::vector<std::string>{"...##", ".##..", "#....", ".##..", "...##"});
                 break;
             case Eyes::Dizzy:
-                c.Pixels(ox, oy, {"..###..", ".#www#.", "#wpppw#", "#pwwwp#", "#pwpwp#", "#pwppw#",
-                                  "#wpwww#", ".#www#.", "..###.."},
-                         kFaceInk, side > 0);
+                // Spirals winding opposite ways, as if the eyes still spun.
+                stamp(e, ox, oy,
+                      {"..###..", ".#www#.", "#wpppw#", "#pwwwp#", "#pwpwp#", "#pwppw#", "#wpwww#",
+                       ".#www#.", "..###.."},
+                      side > 0);
                 break;
         }
-        if (pose.Cheeks && !far && pose.Look != Eyes::Dizzy) {
-            c.Pixels(ex + side * 3 - 1, ey + 5, {"cc"}, kFaceInk);
-        }
+        if (pose.Cheeks && !far && pose.Look != Eyes::Dizzy) stamp(e, side * 3 - 1, 5, {"cc"});
     }
     Point m = f.Body(faceX * 1.15, 4.5);
-    int mx = static_cast<int>(std::round(m.X)), my = static_cast<int>(std::round(m.Y));
     switch (pose.Smile) {
         case Mouth::Smile:
-            c.Pixels(mx - 3, my, {"#.....#", ".#mmm#.", "..###.."}, kFaceInk, mirror);
+            stamp(m, -3, 0, {"#.....#", ".#mmm#.", "..###.."}, mirror);
             break;
         case Mouth::Grin:
-            c.Pixels(mx - 3, my, {"#######", "#mmmmm#", "#mtttm#", ".#####."}, kFaceInk, mirror);
+            stamp(m, -3, 0, {"#######", "#mmmmm#", "#mtttm#", ".#####."}, mirror);
             break;
         case Mouth::Oh:
-            c.Pixels(mx - 1, my, {".##.", "#mm#", "#mm#", ".##."}, kFaceInk);
+            stamp(m, -1, 0, {".##.", "#mm#", "#mm#", ".##."});
             break;
         case Mouth::Effort:
-            c.Pixels(mx - 3, my, {"##...##", "..###t#", "....tt."}, kFaceInk, mirror);
+            stamp(m, -3, 0, {"##...##", "..###t#", "....tt."}, mirror);
             break;
         case Mouth::Wobbly:
-            c.Pixels(mx - 3, my + 1, {".##..#.", "#..##.#"}, kFaceInk, mirror);
+            stamp(m, -3, 1, {".##..#.", "#..##.#"}, mirror);
             break;
         case Mouth::Flat:
-            c.Pixels(mx - 2, my + 1, {"#####"}, kFaceInk);
+            stamp(m, -2, 1, {"#####"});
+            break;
+        case Mouth::Tongue:
+            // A crooked little mouth with the tongue hanging out of one
+            // corner: silly, not hurt.
+            stamp(m, -3, 0, {"#.###..", ".#mmm#.", ".#mmtt#", "..##tt#", "....##."}, mirror);
             break;
     }
 }
@@ -386,7 +471,10 @@ Image Rimmed(const Image& image, Index rim) {
 Stage Draw(const Pose& pose) {
     Frame2D f(pose);
     Composer c;
+    // The arm on the far side goes behind him: the one away from the
+    // viewer in a turned view, the upper one when he lies on his side.
     int near = pose.Facing > 0.2 ? 1 : pose.Facing < -0.2 ? -1 : 0;
+    if (pose.LyingDown) near = f.Quarter() > 0 ? 1 : -1;
     if (near != 0) Arm(c, pose, f, -near);
     Legs(c, pose, f);
     Horns(c, pose, f);

@@ -19,7 +19,7 @@ constexpr double kBodyRadius = 14.5;
 constexpr double kLegGap = 5;
 
 enum class Eyes { Open, Blink, Happy, Squint, Dizzy, Wide };
-enum class Mouth { Smile, Grin, Oh, Effort, Wobbly, Flat };
+enum class Mouth { Smile, Grin, Oh, Effort, Wobbly, Flat, Tongue };
 
 // A paw or a foot, relative to its joint.
 struct Limb {
@@ -53,7 +53,10 @@ struct Pose {
     Mouth Smile = Mouth::Smile;
     bool Cheeks = true;
     bool Sweat = false;       // a drop of effort beside the head
-    bool LyingDown = false;   // the whole figure turned on its back (knocked out)
+    // Knocked out: he lies as Tilt turns him, and his feet are given
+    // relative to the body's centre, before the lean (they kick in the air
+    // instead of standing on the ground).
+    bool LyingDown = false;
 };
 
 // A drawn figure on a stage of fixed size; GroundX, GroundY is the pixel
