@@ -68,6 +68,8 @@ int ClimbSteps(const Board& board, const std::vector<Cell>& cells,
 
 class Game3Test : public GridGamesTest {
 protected:
+    Game3Test() : GridGamesTest(RunGame3) {}
+
     Board BoardFor(uint32_t seed, bool expert) {
         Board board;
         board.Full = FullBoard(seed, expert);
@@ -85,19 +87,6 @@ protected:
             if (condition(BoardFor(seed, expert))) return seed;
         ADD_FAILURE() << "no seed found";
         return 1;
-    }
-
-    void RunScene(uint32_t seed, bool expert, std::vector<Machine::ScriptCommand> script,
-                  bool music = false) {
-        BootGrid(seed, expert, std::move(script), music);
-        Machine::ClearTrace();
-        EXPECT_TRUE(KeepsSceneContract(RunGame3));
-    }
-
-    void StopInScene(uint32_t seed, bool expert, std::vector<Machine::ScriptCommand> script) {
-        BootGrid(seed, expert, std::move(script));
-        Machine::ClearTrace();
-        RunUntilScriptEnds(RunGame3);
     }
 };
 

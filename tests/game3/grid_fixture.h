@@ -13,6 +13,7 @@
 #include "games/game8.h"
 #include "games/games_fixture.h"
 #include "games/grid.h"
+#include "support/scene_contract.h"
 
 constexpr uint8_t kBoxColour = 60, kFrameColour = 61, kFallingColour = 70, kPointerColour = 250;
 constexpr uint16_t kBoxWidth = 38, kBoxHeight = 32;
@@ -88,6 +89,9 @@ inline bool ScreenShowsText(const std::string& text, int x, int y) {
 
 class GridGamesTest : public GamesTest {
 protected:
+    // The fixture of one of the two grid games.
+    explicit GridGamesTest(SceneExercise exercise) : exercise_(exercise) {}
+
     // The scene's resources, a started machine as the shell leaves it for an
     // exercise, and the pointer of colour kPointerColour at (0, 0).
     void BootGrid(uint32_t seed, bool expert, std::vector<Machine::ScriptCommand> script = {},
@@ -134,11 +138,25 @@ protected:
         return SumGrid;
     }
 
+    // Runs the scene as the menu would call it and checks that it returns in
+    // the state it was entered in.
+    void RunScene(uint32_t seed, bool expert, std::vector<Machine::ScriptCommand> script,
+                  bool music = false) {
+        BootGrid(seed, expert, std::move(script), music);
+        Machine::ClearTrace();
+        EXPECT_TRUE(KeepsSceneContract(exercise_));
+    }
+
     // Runs the scene until it ends or, once the script has run out, until it
     // next waits for input; the scene's state stays as it was then.
-    static void RunUntilScriptEnds(void (*exercise)()) {
-        EXPECT_EQ(RunUntilEnd(exercise), 0) << "the scene ended before the script did";
+    void StopInScene(uint32_t seed, bool expert, std::vector<Machine::ScriptCommand> script) {
+        BootGrid(seed, expert, std::move(script));
+        Machine::ClearTrace();
+        EXPECT_EQ(RunUntilEnd(exercise_), 0) << "the scene ended before the script did";
     }
 
     int RetraceCount() { return static_cast<int>(TraceEvents("retrace").size()); }
+
+private:
+    SceneExercise exercise_;
 };

@@ -63,6 +63,8 @@ std::vector<Machine::ScriptCommand> Clicks(const std::vector<std::pair<Cell, Cel
 
 class Game8Test : public GridGamesTest {
 protected:
+    Game8Test() : GridGamesTest(RunGame8) {}
+
     Board BoardFor(uint32_t seed, bool expert) {
         Board board;
         board.Full = FullBoard(seed, expert);
@@ -80,19 +82,6 @@ protected:
             if (condition(BoardFor(seed, expert))) return seed;
         ADD_FAILURE() << "no seed found";
         return 1;
-    }
-
-    void RunScene(uint32_t seed, bool expert, std::vector<Machine::ScriptCommand> script,
-                  bool music = false) {
-        BootGrid(seed, expert, std::move(script), music);
-        Machine::ClearTrace();
-        EXPECT_TRUE(KeepsSceneContract(RunGame8));
-    }
-
-    void StopInScene(uint32_t seed, bool expert, std::vector<Machine::ScriptCommand> script) {
-        BootGrid(seed, expert, std::move(script));
-        Machine::ClearTrace();
-        RunUntilScriptEnds(RunGame8);
     }
 };
 
