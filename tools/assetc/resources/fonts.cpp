@@ -90,26 +90,35 @@ Bytes Font1() {
 // "5" that closes like a "6", an "8" with a crooked waist) and a thin "?" that
 // reads like a "7". These share one weight, two-pixel stems and one-pixel
 // bars, on the rows the rendered digits take; the "?", the blank a child
-// fills in, has a round hook and a square dot apart from it.
+// fills in, has a round hook and a square dot apart from it. The sheet
+// holds them side by side, in the order of kHandDrawnCodes, one blank apart.
+constexpr const char* kHandDrawnCodes = "0123456789?";
+const std::vector<std::string> kHandDrawnSheet = {
+    ".####. .##. .####. .####. ...### ###### ..###. ###### .####. .####. .####.",
+    "##..## ###. ##..## ##..## ..#### ##.... .##... ....## ##..## ##..## ##..##",
+    "##..## .##. ....## ....## .##.## #####. ##.... ...##. ##..## ##..## ....##",
+    "##..## .##. ...##. ..###. ##..## ....## #####. ...##. .####. .##### ..###.",
+    "##..## .##. ..##.. ....## ###### ....## ##..## ..##.. ##..## ....## ......",
+    "##..## .##. .##... ##..## ....## ##..## ##..## ..##.. ##..## ...##. ..##..",
+    ".####. #### ###### .####. ....## .####. .####. ..##.. .####. .###.. ..##..",
+};
+
 struct HandDrawn {
     char Code;
     std::vector<std::string> Ink;
 };
 
-const std::vector<HandDrawn>& ExerciseDigits() {
-    static const std::vector<HandDrawn> digits = {
-        {'0', {".####.", "##..##", "##..##", "##..##", "##..##", "##..##", ".####."}},
-        {'1', {".##.", "###.", ".##.", ".##.", ".##.", ".##.", "####"}},
-        {'2', {".####.", "##..##", "....##", "...##.", "..##..", ".##...", "######"}},
-        {'3', {".####.", "##..##", "....##", "..###.", "....##", "##..##", ".####."}},
-        {'4', {"...###", "..####", ".##.##", "##..##", "######", "....##", "....##"}},
-        {'5', {"######", "##....", "#####.", "....##", "....##", "##..##", ".####."}},
-        {'6', {"..###.", ".##...", "##....", "#####.", "##..##", "##..##", ".####."}},
-        {'7', {"######", "....##", "...##.", "...##.", "..##..", "..##..", "..##.."}},
-        {'8', {".####.", "##..##", "##..##", ".####.", "##..##", "##..##", ".####."}},
-        {'9', {".####.", "##..##", "##..##", ".#####", "....##", "...##.", ".###.."}},
-        {'?', {".####.", "##..##", "....##", "..###.", "......", "..##..", "..##.."}},
-    };
+std::vector<HandDrawn> ExerciseDigits() {
+    std::vector<HandDrawn> digits;
+    for (char code : std::string(kHandDrawnCodes)) digits.push_back({code, {}});
+    for (const std::string& row : kHandDrawnSheet) {
+        size_t start = 0;
+        for (HandDrawn& digit : digits) {
+            size_t end = std::min(row.find(' ', start), row.size());
+            digit.Ink.push_back(row.substr(start, end - start));
+            start = end + 1;
+        }
+    }
     return digits;
 }
 
