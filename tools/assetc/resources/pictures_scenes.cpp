@@ -206,10 +206,26 @@ Image Scene3() {
         c.FillCircle(x, 6 + (x / 26 % 2) * 4, 14, x / 26 % 3 ? pal::Leaf : kNutColours[0]);
         c.FillCircle(x - 5, 2 + (x / 26 % 2) * 4, 6, pal::LeafLight);
     }
-    for (int x = 30; x < 320; x += 47) {
-        c.FillCircle(x, 18 + (x % 5), 3, pal::NutDark);
-        c.FillCircle(x, 18 + (x % 5), 2, pal::Nut);
-    }
+    // Hazelnuts hanging from it, each in its green husk on a short stalk; none
+    // behind the clock of timed mode.
+    const Image hazelnut = FromGrid("BCKGRND3.PCX",
+                                    {
+                                        "...b...",  //
+                                        ".ggggg.",  //
+                                        "gGGGGGg",  //
+                                        "dnLnnnd",  //
+                                        "dLnnnnd",  //
+                                        "dnnnnnd",  //
+                                        ".dnnnd.",  //
+                                        "..ddd..",
+                                    },
+                                    {{'b', pal::BarkDark},
+                                     {'g', pal::LeafDark},
+                                     {'G', kNutColours[0]},
+                                     {'d', pal::NutDark},
+                                     {'n', pal::Nut},
+                                     {'L', pal::NutLight}});
+    for (int x = 30; x + 3 < layout::kClock.X0; x += 47) c.Paste(hazelnut, x - 3, 14 + (x % 5));
     // The walking path.
     Path(c, 0, 320, layout::kFractionGround - 10, layout::kFractionGround + 8, 3);
     // The basket for the pile of nuts at the left edge.
@@ -242,6 +258,16 @@ Image Scene3() {
     c.Use(pal::Leaf);
     cairo_fill(hedge);
     for (int x = w.X0 - 10; x <= w.X1 + 8; x += 12) c.FillCircle(x, w.Y0 - 4, 2, pal::LeafLight);
+    // A few blossoms at the hedge's ends, clear of the rating word.
+    const int blossoms[][3] = {{w.X0 - 9, w.Y0 + 3, pal::FlowerPink}, {w.X0 - 5, w.Y0 + 9, pal::FlowerWhite},
+                               {w.X0 - 10, w.Y1 + 1, pal::FlowerYellow}, {w.X1 + 6, w.Y0 + 1, pal::FlowerWhite},
+                               {w.X1 + 10, w.Y0 + 7, pal::FlowerPink}, {w.X1 + 5, w.Y1 + 2, pal::FlowerYellow}};
+    for (const auto& [x, y, colour] : blossoms) {
+        const Index petals = static_cast<Index>(colour);
+        c.FillRect(x - 1, y, 3, 1, petals);
+        c.FillRect(x, y - 1, 1, 3, petals);
+        c.FillRect(x, y, 1, 1, colour == pal::FlowerYellow ? pal::FlowerWhite : pal::FlowerYellow);
+    }
     return p.Finish();
 }
 
