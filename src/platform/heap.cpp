@@ -1,8 +1,8 @@
 // The heap: a budget standing in for DOS conventional memory. Blocks are
-// placed first fit, in whole 16-byte paragraphs, on a map of the budget, so the free total and the
-// largest free block behave as they would there (fragmentation included);
-// each block's bytes are a separate host allocation, so the sanitizers see
-// any access outside it.
+// placed first fit, in whole 16-byte paragraphs, on a map of the budget, so
+// the free total and the largest free block behave as they would there
+// (fragmentation included); each block's bytes are a separate host
+// allocation, so the sanitizers see any access outside it.
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>

@@ -14,9 +14,9 @@ namespace Machine {
 
 struct Options {
     bool Headless = false;
-    std::string ScriptPath;  // scripted input (docs/script.md)
+    std::string ScriptPath;  // scripted input, one command a line
     std::string ShotsDir;    // where `shot NAME` writes NAME.png
-    std::string TracePath;   // event log (docs/trace.md)
+    std::string TracePath;   // event log, one line an event
     std::string WavPath;     // headless: the run's audio as a WAV file
     std::string DataDir;     // empty: found beside the executable
     uint32_t HeapBytes = 0;  // 0: the default budget

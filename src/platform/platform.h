@@ -90,7 +90,11 @@ struct Registers {
 void MouseInterrupt(Registers& registers);
 
 // Resident music driver, interrupt 0x64. Only meaningful when its signature
-// is at the vector's entry; see docs/music-driver.md for the functions.
+// is at the vector's entry. AX selects the function: 6 reset, 21 buffer size
+// (in BX), 24 repeat on or off (BX), 20 buffers a song needs (name in
+// Pointer; BX = last index, 0xFFFF when it cannot be played), 16 lend buffer
+// BX (block in Pointer), 0 read a song into the lent buffers, 1 start, 25 fade
+// out, 26 full volume, 3 stop. Other functions change nothing.
 void MusicInterrupt(Registers& registers);
 
 // ---- Keyboard BIOS (interrupt 0x16) -------------------------------------------

@@ -1,6 +1,5 @@
-// Scripted input for a run (docs/script.md): one command per line, run by
-// the host from its idle passes, in virtual time headless and in real time
-// on the desktop.
+// Scripted input for a run: one command per line, run by the host from its
+// idle passes, in virtual time headless and in real time on the desktop.
 #pragma once
 
 #include <cstdint>
