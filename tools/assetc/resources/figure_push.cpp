@@ -29,7 +29,9 @@ Pose Push(int phase) {
     // Feet set back behind him, as one pushes.
     pose.FootLeft.X -= 5;
     pose.FootRight.X -= 5;
-    // Both paws flat against the stone, shoving a little with each step.
+    // Both paws flat against the stone, shoving a little with each step;
+    // the arms low, so that the near one passes under his mouth.
+    pose.Shoulder = 7.5;
     double shove = (phase % 3 == 0) ? 0 : 0.6;
     pose.PawRight = {8 + shove, 2.5};
     pose.PawLeft = {22 + shove, 1};

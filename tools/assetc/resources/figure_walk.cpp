@@ -136,8 +136,9 @@ Pose Catch() {
     Pose pose;
     pose.Facing = -1;
     // Both paws cupped in front of his belly, where the nut lands.
-    pose.PawLeft = {7, 1};
-    pose.PawRight = {-6, 1};
+    pose.PawsInFront = true;
+    pose.PawLeft = {5, 3.5};
+    pose.PawRight = {-6, 3.5};
     pose.LookX = -0.5;
     pose.LookY = -1;
     pose.Smile = Mouth::Oh;

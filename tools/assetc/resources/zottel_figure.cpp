@@ -37,6 +37,7 @@ public:
         cy_ = std::round(kStageGroundY - pose.Lift - kLegGap - ry_);
     }
     double Rx() const { return rx_; }
+    double Facing() const { return pose_.Facing; }
     // Whole quarter turns in the lean (1 for a figure lying on its side),
     // and a direction of the picture (down, or towards the light) in the
     // body's own terms, so that fur hangs and light falls as they do in the
@@ -86,7 +87,9 @@ const std::vector<Tuft>& Tufts() {
 }
 
 // Locks of fur all round: each a rounded point, the ones below longer and
-// hanging, as shaggy fur does.
+// hanging, as shaggy fur does. In a turned view the side he turns to, the
+// far side of the ball, has short, smooth locks: his face, the far eye and
+// the horns stand against a quiet outline there.
 void FurPath(cairo_t* cr, const Frame2D& f, double scale, double dx, double dy) {
     cairo_new_path(cr);
     const auto& tufts = Tufts();
@@ -103,8 +106,9 @@ void FurPath(cairo_t* cr, const Frame2D& f, double scale, double dx, double dy) 
         const Tuft& t = tufts[i];
         const Tuft& n = tufts[(i + 1) % count];
         double span = std::remainder(n.Angle - t.Angle, 2 * kPi);
-        Point tip = at(t.Angle + span * 0.1, t.Length * scale);
-        Point shoulder = at(t.Angle - span * 0.25, t.Length * scale * 0.55);
+        double length = t.Length * scale * (1 - 0.6 * std::max(0.0, std::cos(t.Angle) * f.Facing()));
+        Point tip = at(t.Angle + span * 0.1, length);
+        Point shoulder = at(t.Angle - span * 0.25, length * 0.55);
         Point valley = at(t.Angle + span * 0.55, -0.8);
         if (i == 0) {
             Point start = at(t.Angle - span * 0.45, -0.8);
@@ -338,6 +342,8 @@ void Body(Composer& c, const Pose& pose, const Frame2D& f) {
         canvas.Use(pal::FurDeep);
         cairo_set_line_width(cr, 1.0);
         for (Point s : kStrokes) {
+            // None on the face of a turned view.
+            if (s.X * pose.Facing > 3) continue;
             Point a = f.Body(s.X - 1.5, s.Y - 1.2), b = f.Body(s.X, s.Y + 0.6),
                   d = f.Body(s.X + 1.5, s.Y - 1.2);
             cairo_move_to(cr, a.X, a.Y);
@@ -360,9 +366,9 @@ void Face(Composer& c, const Pose& pose, const Frame2D& f) {
     };
     double faceX = pose.Facing * 4.0;
     for (int side : {-1, 1}) {
-        // The eye on the far side of a turned face is a little narrower and
-        // sits closer to the middle.
-        bool far = pose.Facing * side < -0.2;
+        // The eye on the side he turns to is the far one: a little narrower,
+        // and closer to the middle as the ball turns it away.
+        bool far = pose.Facing * side > 0.2;
         double spread = far ? 4.2 : 5.0;
         Point e = f.Body(faceX + side * spread, -4.5);
         int w = far ? 6 : 7;
@@ -471,9 +477,11 @@ Image Rimmed(const Image& image, Index rim) {
 Stage Draw(const Pose& pose) {
     Frame2D f(pose);
     Composer c;
-    // The arm on the far side goes behind him: the one away from the
-    // viewer in a turned view, the upper one when he lies on his side.
-    int near = pose.Facing > 0.2 ? 1 : pose.Facing < -0.2 ? -1 : 0;
+    // The arm on the far side goes behind him: in a turned view the one on
+    // the side he turns to (so the near one swings clear of his face), the
+    // upper one when he lies on his side.
+    int near = pose.Facing > 0.2 ? -1 : pose.Facing < -0.2 ? 1 : 0;
+    if (pose.PawsInFront) near = 0;
     if (pose.LyingDown) near = f.Quarter() > 0 ? 1 : -1;
     if (near != 0) Arm(c, pose, f, -near);
     Legs(c, pose, f);

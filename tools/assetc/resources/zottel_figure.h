@@ -52,6 +52,9 @@ struct Pose {
     double LookY = 0;
     Mouth Smile = Mouth::Smile;
     bool Cheeks = true;
+    // Both arms in front of the body, holding something before him; else
+    // in a turned view the arm on the side he turns to goes behind him.
+    bool PawsInFront = false;
     bool Sweat = false;       // a drop of effort beside the head
     // Knocked out: he lies as Tilt turns him, and his feet are given
     // relative to the body's centre, before the lean (they kick in the air
