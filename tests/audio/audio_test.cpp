@@ -158,6 +158,26 @@ TEST_F(AudioTest, LatencyDelaysChangesAndLateChangesStartTheNextBuffer) {
     EXPECT_NE(samples[5], 0);
 }
 
+// The desktop's settings: one 512-frame buffer plus 12 ms, 6 ms of drift
+// allowed before the stream is anchored again on the frames rendered.
+TEST_F(AudioTest, TheStreamReanchorsOnlyWhenTheDeviceDriftsBeyondTheTolerance) {
+    Audio::StartStream(0, 23600, 6000);
+    RenderFrames(4410);  // 100 ms handed to the device
+    Audio::SyncStream(105000);  // the device 5 ms behind the clock: kept
+    EXPECT_EQ(Audio::FrameAtUs(200000), static_cast<uint64_t>(0.2236 * kRate));
+    Audio::SyncStream(107000);  // 7 ms behind: the origin moves by 7 ms
+    EXPECT_EQ(Audio::FrameAtUs(207000), static_cast<uint64_t>(0.2236 * kRate));
+}
+
+TEST_F(AudioTest, WithoutAToleranceTheStreamAllowsHalfTheLatency) {
+    Audio::StartStream(0, 20000);
+    RenderFrames(4410);
+    Audio::SyncStream(109000);
+    EXPECT_EQ(Audio::FrameAtUs(200000), static_cast<uint64_t>(0.22 * kRate));
+    Audio::SyncStream(111000);
+    EXPECT_EQ(Audio::FrameAtUs(211000), static_cast<uint64_t>(0.22 * kRate));
+}
+
 TEST_F(AudioTest, TheDriverEntryCarriesTheSignatureUnlessSwitchedOff) {
     std::vector<uint8_t> entry(254);
     Audio::DriverEntry(entry.data(), entry.size());

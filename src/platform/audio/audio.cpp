@@ -36,6 +36,7 @@ struct Event {
 struct Stream {
     uint64_t originUs = 0;
     uint32_t latencyUs = 0;
+    uint32_t toleranceUs = 0;
     uint64_t rendered = 0;
     std::deque<Event> pending;
 };
@@ -176,10 +177,11 @@ void SetDriverEntry(const uint8_t* bytes, size_t count) {
     std::memcpy(driver.entry.data(), bytes, driver.entrySize);
 }
 
-void StartStream(uint64_t nowUs, uint32_t latencyUs) {
+void StartStream(uint64_t nowUs, uint32_t latencyUs, uint32_t toleranceUs) {
     const std::lock_guard guard(lock);
     stream.originUs = nowUs - stream.rendered * 1000000 / kSampleRateHz;
     stream.latencyUs = latencyUs;
+    stream.toleranceUs = toleranceUs ? toleranceUs : latencyUs / 2;
 }
 
 void SyncStream(uint64_t nowUs) {
@@ -188,7 +190,7 @@ void SyncStream(uint64_t nowUs) {
     const int64_t expected = static_cast<int64_t>(FrameAtLocked(nowUs)) -
                              int64_t{stream.latencyUs} * kSampleRateHz / 1000000;
     const int64_t drift = static_cast<int64_t>(stream.rendered) - expected;
-    const int64_t window = int64_t{stream.latencyUs} * kSampleRateHz / 2000000;
+    const int64_t window = int64_t{stream.toleranceUs} * kSampleRateHz / 1000000;
     if (drift > window || drift < -window) {
         stream.originUs = nowUs - stream.rendered * 1000000 / kSampleRateHz;
     }

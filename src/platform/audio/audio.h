@@ -12,11 +12,16 @@
 //    stream up to date by rendering FrameAtUs(NowUs()) - FramesRendered()
 //    frames whenever it wants samples (before writing the WAV, or at every
 //    wait), so the output depends only on virtual time.
-//  - Desktop: call StartStream(NowUs(), latency) when the device opens, then
-//    from the audio callback SyncStream(<same clock>) and Render. A latency of
-//    about 25 ms plus one device buffer keeps a call-to-sound time under
-//    50 ms; SyncStream re-anchors the origin when the device clock has
-//    drifted from the machine clock by more than half the latency.
+//  - Desktop: call StartStream(NowUs(), latency, tolerance) when the device
+//    opens, then from the audio callback SyncStream(<same clock>) and Render.
+//    SyncStream re-anchors the origin when the device has drifted from the
+//    machine clock by more than the tolerance. A change made between two
+//    callbacks is then rendered between latency - buffer - tolerance and
+//    latency + tolerance ahead of the frames already handed to the device,
+//    so the latency must exceed one device buffer plus the tolerance for
+//    changes to keep their own samples. One buffer plus 12 ms, with a
+//    tolerance of 6 ms, puts a call 12 to 30 ms ahead of the device; the
+//    device's own buffer comes on top (docs/music-driver.md, "Latency").
 //
 // Threads: Render and SyncStream may run on the host's audio thread while the
 // program's thread calls the driver and the speaker; all state is shared
@@ -51,8 +56,10 @@ void DriverEntry(uint8_t* destination, size_t count);
 void SetDriverEntry(const uint8_t* bytes, size_t count);
 
 // The next frame rendered belongs to machine time nowUs; changes are placed
-// latencyUs later (see above). Keeps what was rendered so far.
-void StartStream(uint64_t nowUs, uint32_t latencyUs);
+// latencyUs later (see above). Keeps what was rendered so far. toleranceUs:
+// how far the device may drift before SyncStream re-anchors (0: half the
+// latency).
+void StartStream(uint64_t nowUs, uint32_t latencyUs, uint32_t toleranceUs = 0);
 // Desktop audio callback, before Render: nowUs is the machine clock now.
 void SyncStream(uint64_t nowUs);
 // The stream frame a change made at machine time us is placed at.

@@ -9,7 +9,7 @@
 namespace Machine::Audio::SpeakerSynth {
 
 // Peak level as a share of full scale.
-constexpr float kLevel = 0.16f;
+constexpr float kLevel = 0.12f;
 
 void Reset();
 // From the next sample on: hz Hertz, or silent for 0.

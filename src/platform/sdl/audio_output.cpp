@@ -12,8 +12,11 @@ namespace {
 
 // Small buffers keep a speaker tone close to the moment the program set it.
 constexpr uint16_t kBufferFrames = 512;
-// Room for the callback to come late without the stream running dry.
-constexpr uint32_t kLatencyUs = 25000;
+// Beyond one buffer: room for the device to drift by kToleranceUs and for the
+// callback to come that much late before a change misses its own sample.
+// Measured with tools/songc/audiolatency (docs/music-driver.md).
+constexpr uint32_t kMarginUs = 12000;
+constexpr uint32_t kToleranceUs = kMarginUs / 2;
 
 // Whether the system's own drivers could find anything to play on: a sound
 // server or a sound card. Asking them when there is neither only fills the
@@ -71,7 +74,8 @@ bool AudioOutput::TryOpen() {
 void AudioOutput::Start() {
     if (!device_) return;
     const uint64_t bufferUs = uint64_t{bufferFrames_} * 1000000 / Audio::kSampleRateHz;
-    Audio::StartStream(clock_->NowUs(), kLatencyUs + static_cast<uint32_t>(bufferUs));
+    Audio::StartStream(clock_->NowUs(), kMarginUs + static_cast<uint32_t>(bufferUs),
+                       kToleranceUs);
     SDL_PauseAudioDevice(device_, 0);
 }
 
