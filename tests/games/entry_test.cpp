@@ -158,7 +158,7 @@ TEST_F(EntryTest, DrawStringCenteredHalvesWidthAndHeightDroppingTheRemainder) {
         {3, 1, 10, 10, 8, 10},     // 5 / 2 = 2, 1 / 2 = 0
     };
     for (const Case& c : cases) {
-        WriteResource("CASE.FNT", FontFile({{'5', c.Width, c.Height}}));
+        WriteResource("CASE.FNT", FontFile({CodedGlyph('5', c.Width, c.Height)}));
         Boot();
         Font font;
         ASSERT_TRUE(LoadFont(font, "CASE.FNT", kOpaque));

@@ -18,6 +18,7 @@
 #include "graphics/graphics.h"
 #include "graphics/screen.h"
 #include "platform/platform.h"
+#include "support/archive_builder.h"
 #include "support/machine_fixture.h"
 
 constexpr uint8_t kBackgroundColour = 5;
@@ -27,33 +28,17 @@ constexpr uint16_t kGlyphWidth = 6;
 // steps since the last restart.
 constexpr uint16_t kClockProgramLength = 240;
 
-struct GlyphSpec {
-    uint8_t Code;
-    uint16_t Width;
-    uint16_t Height;
-};
-
-// ".FNT": magic, glyph count, then per glyph its code, width, height and
-// pixels (the first pixel 0, the rest the character code).
-inline std::vector<uint8_t> FontFile(const std::vector<GlyphSpec>& glyphs) {
-    const std::string magic = "KQFFFONT0100";
-    std::vector<uint8_t> bytes(magic.begin(), magic.end());
-    PutWord(bytes, static_cast<uint16_t>(glyphs.size()));
-    for (const GlyphSpec& glyph : glyphs) {
-        bytes.push_back(glyph.Code);
-        PutWord(bytes, glyph.Width);
-        PutWord(bytes, glyph.Height);
-        const size_t pixels = size_t{glyph.Width} * glyph.Height;
-        for (size_t i = 0; i < pixels; ++i) bytes.push_back(i == 0 ? 0 : glyph.Code);
-    }
-    return bytes;
+// A glyph of the scenes' fonts: its pixels in the colour of its character
+// code (the first pixel 0), so a text can be read back off the screen.
+inline GlyphSpec CodedGlyph(uint8_t code, uint16_t width, uint16_t height) {
+    return {code, width, height, code};
 }
 
 // Every character the scenes show, kGlyphWidth wide (the space has none).
 inline std::vector<uint8_t> SceneFontFile() {
     std::vector<GlyphSpec> glyphs;
     for (char c : std::string("0123456789+-*/=?rfNAJMITELO"))
-        glyphs.push_back({static_cast<uint8_t>(c), kGlyphWidth, kGlyphHeight});
+        glyphs.push_back(CodedGlyph(static_cast<uint8_t>(c), kGlyphWidth, kGlyphHeight));
     return FontFile(glyphs);
 }
 

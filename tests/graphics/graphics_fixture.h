@@ -9,6 +9,7 @@
 #include "archive/archive.h"
 #include "devices/runtime/runtime.h"
 #include "graphics/graphics.h"
+#include "support/archive_builder.h"
 #include "support/machine_fixture.h"
 
 class GraphicsTest : public MachineTest {
@@ -134,26 +135,6 @@ inline std::vector<FrameSpec> SquareFrames(int count) {
     std::vector<FrameSpec> frames;
     for (int n = 1; n <= count; ++n) frames.push_back({2, 2, 0, 0, static_cast<uint8_t>(n)});
     return frames;
-}
-
-struct GlyphSpec {
-    uint8_t Code;
-    uint16_t Width, Height;
-    uint8_t Colour;  // first pixel 0, the rest this colour
-};
-
-inline std::vector<uint8_t> FontFile(const std::vector<GlyphSpec>& glyphs,
-                                     const std::string& magic = "KQFFFONT0100") {
-    std::vector<uint8_t> bytes(magic.begin(), magic.end());
-    PutWord(bytes, static_cast<uint16_t>(glyphs.size()));
-    for (const GlyphSpec& glyph : glyphs) {
-        bytes.push_back(glyph.Code);
-        PutWord(bytes, glyph.Width);
-        PutWord(bytes, glyph.Height);
-        size_t pixels = size_t{glyph.Width} * glyph.Height;
-        for (size_t i = 0; i < pixels; ++i) bytes.push_back(i == 0 ? 0 : glyph.Colour);
-    }
-    return bytes;
 }
 
 // A PCX file: 128 header bytes (junk: the decoder does not read them), the

@@ -39,3 +39,16 @@ std::vector<uint8_t> TinyAnimationFile() {
     bytes.insert(bytes.end(), 4, 7);
     return bytes;
 }
+
+std::vector<uint8_t> FontFile(const std::vector<GlyphSpec>& glyphs, const std::string& magic) {
+    std::vector<uint8_t> bytes(magic.begin(), magic.end());
+    PutWord(bytes, static_cast<uint16_t>(glyphs.size()));
+    for (const GlyphSpec& glyph : glyphs) {
+        bytes.push_back(glyph.Code);
+        PutWord(bytes, glyph.Width);
+        PutWord(bytes, glyph.Height);
+        const size_t pixels = size_t{glyph.Width} * glyph.Height;
+        for (size_t i = 0; i < pixels; ++i) bytes.push_back(i == 0 ? 0 : glyph.Colour);
+    }
+    return bytes;
+}
