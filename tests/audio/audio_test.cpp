@@ -218,6 +218,24 @@ TEST_P(OurSongTest, PassesTheCheckLastsLongEnoughAndPlays) {
     EXPECT_GT(Rms(samples, 0.5, 3.0), 1000.0);
 }
 
+// The songs follow one another between screens: each sits within 1.5 dB of
+// the level they were balanced at over its first 20 s (so any two lie within
+// 3 dB), and none comes near full scale.
+TEST_P(OurSongTest, PlaysAtTheCommonLevelWithoutClipping) {
+    constexpr double kCommonRmsDb = -18.8;
+    const std::vector<uint8_t> bytes = ReadSong(GetParam());
+    ASSERT_FALSE(bytes.empty()) << "song not built";
+    Audio::PostSongCommand(0, Audio::SongCommand::Load,
+                           std::make_shared<const std::vector<uint8_t>>(bytes));
+    Audio::PostSongCommand(0, Audio::SongCommand::Start);
+    const std::vector<int16_t> samples = RenderFrames(static_cast<uint64_t>(20 * kRate));
+    const double rmsDb = 20.0 * std::log10(Rms(samples, 0.0, 20.0) / 32768.0);
+    EXPECT_NEAR(rmsDb, kCommonRmsDb, 1.5);
+    int peak = 0;
+    for (const int16_t sample : samples) peak = std::max(peak, std::abs(int{sample}));
+    EXPECT_LT(peak, 29000);  // about -1 dBFS
+}
+
 INSTANTIATE_TEST_SUITE_P(Songs, OurSongTest,
                          ::testing::Values("Zottel1.CMF", "Zottel2.CMF", "Zottel4.CMF",
                                            "Zottel5.CMF", "Zottel6.CMF", "Zottel8.CMF",
