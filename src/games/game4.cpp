@@ -49,8 +49,6 @@ constexpr int16_t kKnockedOutFrames = 20;
 
 // This scene's idle pass waits longer than the kit's, and a key cuts it short.
 constexpr uint16_t kFractionIdleTicks = 5;
-constexpr int16_t kClockBandRight = 319;
-constexpr int16_t kClockBandBottom = 100;
 
 constexpr int16_t kRatingCentreX = 170;
 constexpr int16_t kRatingY = 120;
@@ -150,20 +148,10 @@ void WaitTicksOrKey(uint16_t ticks) {
     while (TickCount < ticks && !KeyAvailable()) WaitUntilTick(static_cast<int16_t>(TickCount + 1));
 }
 
-// One pass of the entry's key polling. In timed mode a pass without a key
-// waits up to 5 ticks, less when a key comes, and counts as idle either way.
-uint8_t PollFractionKey() {
-    if (TimedMode) {
-        DrawBackground();
-        DrawAnimation(ClockAnimation, kClockX, kClockY, AnimStep);
-        PresentRect(kClockX, kClockY, kClockBandRight, kClockBandBottom);
-    }
-    const uint8_t key = KeyAvailable() ? NextKey() : 0;
-    if (TimedMode && key == 0) {
-        WaitTicksOrKey(kFractionIdleTicks);
-        TimeoutCount = static_cast<int16_t>(TimeoutCount + 1);
-    }
-    return key;
+// In timed mode a polling pass without a key waits up to 5 ticks, less when
+// a key comes, and counts as idle either way.
+void WaitFractionIdle() {
+    WaitTicksOrKey(kFractionIdleTicks);
 }
 
 // The first "?" of the numerator, or of the denominator once the numerator
@@ -185,7 +173,7 @@ void EnterFraction() {
         DiscardWaitingKeys();
         uint8_t key = 0;
         do {
-            key = PollFractionKey();
+            key = PollEntryKey(ClockPass::Step, WaitFractionIdle);
             if (EntryTimedOut()) return;
         } while (!IsDigitKey(key) && key != ' ');
         NextPlace() = static_cast<char>(key);

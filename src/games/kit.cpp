@@ -145,7 +145,11 @@ void StartEntryClock() {
     TimeoutCount = 0;
 }
 
-uint8_t PollEntryKey(ClockPass pass) {
+void WaitIdleTicks() {
+    WaitTicks(kIdleWaitTicks);
+}
+
+uint8_t PollEntryKey(ClockPass pass, IdleWait idleWait) {
     if (TimedMode) {
         DrawBackground();
         DrawAnimation(ClockAnimation, kClockX, kClockY, AnimStep);
@@ -154,7 +158,7 @@ uint8_t PollEntryKey(ClockPass pass) {
     }
     const uint8_t key = KeyAvailable() ? NextKey() : 0;
     if (TimedMode && key == 0) {
-        WaitTicks(kIdleWaitTicks);
+        idleWait();
         TimeoutCount = static_cast<int16_t>(TimeoutCount + 1);
     }
     return key;

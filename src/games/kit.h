@@ -83,12 +83,17 @@ void StartEntryClock();
 // once more (the three-number equations do that).
 enum class ClockPass : uint8_t { Step, StepThenRedraw };
 
+// How a polling pass without a key waits in timed mode.
+using IdleWait = void (*)();
+// The wait of every entry but the fractions': 2 ticks.
+void WaitIdleTicks();
+
 // One pass of an entry's key polling: in timed mode the back buffer is reset
 // to the background, the clock stepped and its corner presented; then the
 // waiting key, or 0 when there is none. In timed mode a pass without a key
-// also waits 2 ticks and counts towards the time-out. Out of timed mode the
-// pass neither draws nor waits.
-uint8_t PollEntryKey(ClockPass pass = ClockPass::Step);
+// also waits as idleWait does and counts towards the time-out. Out of timed
+// mode the pass neither draws nor waits.
+uint8_t PollEntryKey(ClockPass pass = ClockPass::Step, IdleWait idleWait = WaitIdleTicks);
 // True once the entry has run out of idle passes; never out of timed mode,
 // whatever TimeoutCount holds.
 bool EntryTimedOut();
