@@ -21,6 +21,8 @@ constexpr uint16_t kDacWritePort = 0x3C8;
 constexpr uint16_t kDacDataPort = 0x3C9;
 constexpr uint16_t kInputStatusPort = 0x3DA;
 constexpr uint8_t kRetraceBit = 0x08;
+// Mode 0x13 scans 70.086 frames a second.
+constexpr uint64_t kVgaFrameUs = 14268;
 
 // BIOS video service, interrupt 0x10 with AH = 0: 0x13 (320 x 200 x 256) or
 // 3 (text). Setting 0x13 clears video memory and the DAC to black.

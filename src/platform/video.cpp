@@ -10,9 +10,7 @@
 namespace Machine {
 namespace {
 
-// 70.086 Hz frames of mode 0x13; the vertical retrace takes about the first
-// 0.9 ms of each.
-constexpr uint64_t kFrameUs = 14268;
+// The vertical retrace takes about the first 0.9 ms of each frame.
 constexpr uint64_t kRetraceUs = 900;
 
 struct Video {
@@ -30,7 +28,7 @@ struct Video {
 Video video;
 
 bool InRetrace(uint64_t us) {
-    return us % kFrameUs < kRetraceUs;
+    return us % kVgaFrameUs < kRetraceUs;
 }
 
 // A write to the DAC data port takes about a microsecond on the bus, so a
@@ -44,7 +42,7 @@ constexpr uint64_t kPortReadUs = 50;
 
 uint64_t TimeAfterRead(uint64_t us) {
     if (InRetrace(us)) return us + kPortReadUs;
-    return us - us % kFrameUs + kFrameUs;
+    return us - us % kVgaFrameUs + kVgaFrameUs;
 }
 
 }  // namespace

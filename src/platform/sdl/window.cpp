@@ -8,9 +8,8 @@
 namespace Machine::Sdl {
 namespace {
 
-// Mode 0x13 scans 70.086 frames a second; showing more would only cost time.
-constexpr int kVgaFrameUs = 14268;
-
+// The machine's frames come no faster than the VGA's; showing more would
+// only cost time.
 uint64_t RefreshIntervalFor(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window);

@@ -51,7 +51,7 @@ private:
     Size sharpSize_;
     bool squarePixels_ = false;
     bool stale_ = true;
-    uint64_t refreshUs_ = 14268;
+    uint64_t refreshUs_ = kVgaFrameUs;
     Rect picture_;
     // What the last refresh showed, to see whether anything changed.
     uint8_t shownMode_ = 0;
