@@ -220,4 +220,40 @@ INSTANTIATE_TEST_SUITE_P(Resources, SharedColours,
                              return name;
                          });
 
+// Game 4 draws the knocked-out figure at (x, 148) where he stood on y = 186:
+// he must lie on that ground, not hang over it, stretched out longer than
+// he is high, with the nut that missed him on the ground beside his head.
+TEST_F(Figures, KnockedOutFigureLiesOnHisGroundBesideTheNut) {
+    ASSERT_TRUE(Built("KOZOTT.SPR"));
+    std::vector<uint8_t> bytes;
+    OpenResource("KOZOTT.SPR");
+    bytes.resize(static_cast<size_t>(ResourceSize()));
+    ReadResource(bytes.data(), static_cast<uint16_t>(bytes.size()));
+    CloseResource();
+    auto word = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+    const int width = word(14), height = word(16);
+    ASSERT_EQ(height, 186 - 148 + 1);
+    ASSERT_GE(bytes.size(), 18u + static_cast<size_t>(width * height));
+    auto ink = [&](int x, int y) { return bytes[18 + y * width + x] != 0; };
+    // The nut fell at x + 61; everything left of it is Zottel.
+    constexpr int kNutX = 61;
+    Ink him;
+    bool nutOnGround = false;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!ink(x, y)) continue;
+            if (x >= kNutX) {
+                nutOnGround = nutOnGround || y == height - 1;
+                continue;
+            }
+            him.Left = std::min(him.Left, x), him.Right = std::max(him.Right, x);
+            him.Top = std::min(him.Top, y), him.Bottom = std::max(him.Bottom, y);
+        }
+    }
+    ASSERT_FALSE(him.Empty());
+    EXPECT_EQ(him.Bottom, height - 1) << "nothing of him rests on his ground";
+    EXPECT_GT(him.Right - him.Left, him.Bottom - him.Top) << "he does not lie down";
+    EXPECT_TRUE(nutOnGround);
+}
+
 }  // namespace

@@ -29,9 +29,10 @@ Pose Push(int phase) {
     // Feet set back behind him, as one pushes.
     pose.FootLeft.X -= 5;
     pose.FootRight.X -= 5;
-    // Both paws flat against the stone, shoving a little with each step;
-    // the arms low, so that the near one passes under his mouth.
-    pose.Shoulder = 7.5;
+    // Both paws flat against the stone, shoving a little with each step:
+    // the long arm reaches round behind him, the short one in front stays
+    // clear of his mouth.
+    pose.FarArm = zottel::Behind::Left;
     double shove = (phase % 3 == 0) ? 0 : 0.6;
     pose.PawRight = {8 + shove, 2.5};
     pose.PawLeft = {22 + shove, 1};

@@ -136,7 +136,7 @@ Pose Catch() {
     Pose pose;
     pose.Facing = -1;
     // Both paws cupped in front of his belly, where the nut lands.
-    pose.PawsInFront = true;
+    pose.FarArm = zottel::Behind::Neither;
     pose.PawLeft = {5, 3.5};
     pose.PawRight = {-6, 3.5};
     pose.LookX = -0.5;

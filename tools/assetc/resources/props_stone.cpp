@@ -58,7 +58,8 @@ Image Stone(int frame) {
     // Light from the upper left, which stays where it is while the stone
     // turns; the markings turn with it.
     canvas.FillCircle(kCentre, kCentre, kRadius + 2, pal::GreyDark);
-    canvas.FillCircle(kCentre - 1.6, kCentre - 1.8, kRadius - 1.2, pal::Stone);
+    // A broad shadow on the lower right, where it sits heavy on the ground.
+    canvas.FillCircle(kCentre - 2.4, kCentre - 2.9, kRadius - 1.5, pal::Stone);
     canvas.FillCircle(kCentre - 5, kCentre - 6, 4.6, pal::StoneLight);
     // The moss cap and a few pale speckles, and one crack.
     auto [mx, my] = at(kRadius, -pi / 2);

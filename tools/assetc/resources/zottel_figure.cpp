@@ -481,7 +481,9 @@ Stage Draw(const Pose& pose) {
     // the side he turns to (so the near one swings clear of his face), the
     // upper one when he lies on his side.
     int near = pose.Facing > 0.2 ? -1 : pose.Facing < -0.2 ? 1 : 0;
-    if (pose.PawsInFront) near = 0;
+    if (pose.FarArm == Behind::Neither) near = 0;
+    if (pose.FarArm == Behind::Left) near = 1;
+    if (pose.FarArm == Behind::Right) near = -1;
     if (pose.LyingDown) near = f.Quarter() > 0 ? 1 : -1;
     if (near != 0) Arm(c, pose, f, -near);
     Legs(c, pose, f);

@@ -19,6 +19,13 @@ constexpr double kBodyRadius = 14.5;
 constexpr double kLegGap = 5;
 
 enum class Eyes { Open, Blink, Happy, Squint, Dizzy, Wide };
+// Which arm is drawn behind the body.
+enum class Behind {
+    AsTurned,  // in a turned view the one on the side he turns to, none to the viewer
+    Neither,   // both in front, holding something before him
+    Left,
+    Right,
+};
 enum class Mouth { Smile, Grin, Oh, Effort, Wobbly, Flat, Tongue };
 
 // A paw or a foot, relative to its joint.
@@ -52,9 +59,7 @@ struct Pose {
     double LookY = 0;
     Mouth Smile = Mouth::Smile;
     bool Cheeks = true;
-    // Both arms in front of the body, holding something before him; else
-    // in a turned view the arm on the side he turns to goes behind him.
-    bool PawsInFront = false;
+    Behind FarArm = Behind::AsTurned;
     bool Sweat = false;       // a drop of effort beside the head
     // Knocked out: he lies as Tilt turns him, and his feet are given
     // relative to the body's centre, before the lean (they kick in the air
