@@ -48,9 +48,6 @@ protected:
         Machine::Options options = SceneOptions(TestOptions(), seed);
         options.NoMusicDriver = !withMusic;
         Boot(options, std::move(script));
-        ResetPush();
-        ResetGame2();
-        ResetGame7();
         if (withMusic) {
             DetectMusicDriver();
             MusicOn = MusicDriverPresent;

@@ -109,9 +109,6 @@ protected:
         options.NoMusicDriver = !music;
         Boot(options, std::move(script));
         ResetPointer();
-        ResetGrid();
-        ResetGame3();
-        ResetGame8();
         const uint16_t pointerBytes = kBitmapHeaderBytes + kPointerSide * kPointerSide;
         PointerSprite = {Allocate(pointerBytes), pointerBytes};
         PointerSaveUnder = {Allocate(pointerBytes), pointerBytes};

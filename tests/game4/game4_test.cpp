@@ -98,7 +98,6 @@ protected:
         options.Seed = seed;
         options.NoMusicDriver = !musicDriver;
         Boot(options, std::move(script));
-        ResetGame4();
     }
 
     // The tasks a scene started with this seed will ask: it seeds the

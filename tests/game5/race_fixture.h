@@ -71,9 +71,6 @@ protected:
         WriteResource("RUNZOTT.ANM", RunnerFile({101, 102}, kFigureHeight, -kFigureRise));
         WriteResource("RUNWORM.ANM", RunnerFile({103, 104}, kWormHeight, 0));
         Boot(options, std::move(script));
-        ResetRace();
-        ResetGame5();
-        ResetGame6();
     }
 
     Machine::Options SceneOptions(uint32_t seed) {

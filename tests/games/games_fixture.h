@@ -14,6 +14,7 @@
 #include "devices/music.h"
 #include "devices/runtime/runtime.h"
 #include "games/game1.h"
+#include "games/games.h"
 #include "games/kit.h"
 #include "graphics/graphics.h"
 #include "graphics/screen.h"
@@ -106,8 +107,7 @@ protected:
         ResetScreen();
         ResetPictures();
         ResetMusic();
-        ResetGameKit();
-        ResetGame1();
+        ResetExercises();
         InitGraphics(kScreenWidth, kScreenHeight);
         OpenArchive("DATA", kLooseFiles);
         BackgroundImage = {Allocate(kBackgroundImageBytes), kBackgroundImageBytes};
