@@ -53,7 +53,7 @@ inline std::vector<uint8_t> RingSprite(uint16_t width, uint16_t height, uint8_t 
 }
 
 inline std::vector<uint8_t> GridFontFile() {
-    std::vector<GlyphSpec> glyphs;
+    std::vector<GlyphRecord> glyphs;
     for (char c : std::string("0123456789?SupertGhso"))
         glyphs.push_back(CodedGlyph(static_cast<uint8_t>(c), kGlyphWidth, kGlyphHeight));
     return FontFile(glyphs);

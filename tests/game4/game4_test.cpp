@@ -52,7 +52,7 @@ std::vector<uint8_t> NutsFile() {
 }
 
 std::vector<uint8_t> Font2File() {
-    std::vector<GlyphSpec> glyphs;
+    std::vector<GlyphRecord> glyphs;
     for (char c : std::string("0123456789+-*/=?_SuperGhtso"))
         glyphs.push_back(CodedGlyph(static_cast<uint8_t>(c), kGlyphWidth, kGlyphHeight));
     return FontFile(glyphs);

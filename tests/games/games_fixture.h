@@ -31,13 +31,13 @@ constexpr uint16_t kClockProgramLength = 240;
 
 // A glyph of the scenes' fonts: its pixels in the colour of its character
 // code (the first pixel 0), so a text can be read back off the screen.
-inline GlyphSpec CodedGlyph(uint8_t code, uint16_t width, uint16_t height) {
+inline GlyphRecord CodedGlyph(uint8_t code, uint16_t width, uint16_t height) {
     return {code, width, height, code};
 }
 
 // Every character the scenes show, kGlyphWidth wide (the space has none).
 inline std::vector<uint8_t> SceneFontFile() {
-    std::vector<GlyphSpec> glyphs;
+    std::vector<GlyphRecord> glyphs;
     for (char c : std::string("0123456789+-*/=?rfNAJMITELO"))
         glyphs.push_back(CodedGlyph(static_cast<uint8_t>(c), kGlyphWidth, kGlyphHeight));
     return FontFile(glyphs);

@@ -40,10 +40,10 @@ std::vector<uint8_t> TinyAnimationFile() {
     return bytes;
 }
 
-std::vector<uint8_t> FontFile(const std::vector<GlyphSpec>& glyphs, const std::string& magic) {
+std::vector<uint8_t> FontFile(const std::vector<GlyphRecord>& glyphs, const std::string& magic) {
     std::vector<uint8_t> bytes(magic.begin(), magic.end());
     PutWord(bytes, static_cast<uint16_t>(glyphs.size()));
-    for (const GlyphSpec& glyph : glyphs) {
+    for (const GlyphRecord& glyph : glyphs) {
         bytes.push_back(glyph.Code);
         PutWord(bytes, glyph.Width);
         PutWord(bytes, glyph.Height);

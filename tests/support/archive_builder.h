@@ -20,12 +20,12 @@ std::vector<uint8_t> SpriteFile(uint16_t mode, uint16_t width, uint16_t height, 
 // A 12-byte header and an animation of one 2 x 2 frame shown by program "11".
 std::vector<uint8_t> TinyAnimationFile();
 
-struct GlyphSpec {
+struct GlyphRecord {
     uint8_t Code;
     uint16_t Width, Height;
     uint8_t Colour;  // first pixel 0, the rest this colour
 };
 // ".FNT": magic, glyph count, then per glyph its code, width, height and
 // pixels.
-std::vector<uint8_t> FontFile(const std::vector<GlyphSpec>& glyphs,
+std::vector<uint8_t> FontFile(const std::vector<GlyphRecord>& glyphs,
                               const std::string& magic = "KQFFFONT0100");

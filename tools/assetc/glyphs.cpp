@@ -193,14 +193,14 @@ Image Cut(const Image& area, int left, int right, int top, int bottom) {
     return out;
 }
 
-Image Centred(const std::string& font, const GlyphSpec& spec, const Image& glyph) {
-    if (spec.Width == 0 || spec.Width == glyph.Width) return glyph;
-    if (spec.Width < glyph.Width) {
-        Refuse(font, std::string("glyph '") + spec.Code + "' is " + std::to_string(glyph.Width) +
-                         " pixels wide, more than " + std::to_string(spec.Width));
+Image Centred(const std::string& font, const GlyphRecipe& recipe, const Image& glyph) {
+    if (recipe.Width == 0 || recipe.Width == glyph.Width) return glyph;
+    if (recipe.Width < glyph.Width) {
+        Refuse(font, std::string("glyph '") + recipe.Code + "' is " + std::to_string(glyph.Width) +
+                         " pixels wide, more than " + std::to_string(recipe.Width));
     }
-    Image out(spec.Width, glyph.Height);
-    int pad = (spec.Width - glyph.Width) / 2;
+    Image out(recipe.Width, glyph.Height);
+    int pad = (recipe.Width - glyph.Width) / 2;
     for (int y = 0; y < glyph.Height; ++y) {
         for (int x = 0; x < glyph.Width; ++x) out.At(x + pad, y) = glyph.At(x, y);
     }
@@ -209,13 +209,13 @@ Image Centred(const std::string& font, const GlyphSpec& spec, const Image& glyph
 
 }  // namespace
 
-std::vector<GlyphSpec> GlyphsFor(const std::string& characters) {
-    std::vector<GlyphSpec> specs;
-    for (char c : characters) specs.push_back({.Code = c});
-    return specs;
+std::vector<GlyphRecipe> GlyphsFor(const std::string& characters) {
+    std::vector<GlyphRecipe> recipes;
+    for (char c : characters) recipes.push_back({.Code = c});
+    return recipes;
 }
 
-std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpec>& specs) {
+std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphRecipe>& recipes) {
     Face face(style);
     Extent plus = InkOf(face.Render(U'+', 1.0));
     Extent minus = InkOf(face.Render(U'-', 1.0));
@@ -225,15 +225,15 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpe
     int slack = std::max(1, style.PixelSize / 8);
 
     std::vector<Mask> masks;
-    for (const GlyphSpec& spec : specs) {
-        if (spec.Shape != Sign::None) {
-            int inkWidth = spec.ShapeWidth - 2 * style.OutlineWidth;
-            masks.push_back(SignMask(face, spec.Shape, inkWidth, stroke, axisRow));
+    for (const GlyphRecipe& recipe : recipes) {
+        if (recipe.Shape != Sign::None) {
+            int inkWidth = recipe.ShapeWidth - 2 * style.OutlineWidth;
+            masks.push_back(SignMask(face, recipe.Shape, inkWidth, stroke, axisRow));
             continue;
         }
         Mask mask =
-            face.Render(spec.Source ? spec.Source : static_cast<char32_t>(spec.Code), spec.Scale);
-        if (spec.OnMathAxis) {
+            face.Render(recipe.Source ? recipe.Source : static_cast<char32_t>(recipe.Code), recipe.Scale);
+        if (recipe.OnMathAxis) {
             Extent ink = InkOf(mask);
             mask = Shifted(mask, 0, axisRow - (ink.Top + ink.Bottom + 1) / 2);
         }
@@ -242,8 +242,8 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpe
     // One top row for the whole font; one bottom row, that of the digits
     // (or of every glyph on the baseline when there are none), below which
     // only descenders reach.
-    bool hasDigits = std::any_of(specs.begin(), specs.end(), [](const GlyphSpec& spec) {
-        return spec.Code >= '0' && spec.Code <= '9';
+    bool hasDigits = std::any_of(recipes.begin(), recipes.end(), [](const GlyphRecipe& recipe) {
+        return recipe.Code >= '0' && recipe.Code <= '9';
     });
     int top = 1 << 20, bottom = -1;
     std::vector<Image> painted;
@@ -251,18 +251,18 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpe
         painted.push_back(Paint(style, masks[i], letters));
         Cropped crop = CropToInk(painted.back());
         top = std::min(top, crop.Top);
-        bool setsBottom = hasDigits ? specs[i].Code >= '0' && specs[i].Code <= '9'
+        bool setsBottom = hasDigits ? recipes[i].Code >= '0' && recipes[i].Code <= '9'
                                     : InkOf(masks[i]).Bottom <= face.Baseline() + slack;
         if (setsBottom) bottom = std::max(bottom, crop.Top + crop.Picture.Height - 1);
     }
     std::vector<Glyph> glyphs;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < recipes.size(); ++i) {
         Cropped crop = CropToInk(painted[i]);
         int glyphBottom = std::max(bottom, crop.Top + crop.Picture.Height - 1);
         Image glyph =
             Cut(painted[i], crop.Left, crop.Left + crop.Picture.Width - 1, top, glyphBottom);
         glyphs.push_back(
-            {static_cast<uint8_t>(specs[i].Code), Centred(style.Name, specs[i], glyph)});
+            {static_cast<uint8_t>(recipes[i].Code), Centred(style.Name, recipes[i], glyph)});
     }
     return glyphs;
 }

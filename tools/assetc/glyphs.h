@@ -30,7 +30,7 @@ struct FontStyle {
 // where the outline font's own signs come out too small.
 enum class Sign { None, Bar, Plus, Equals, Dot };
 
-struct GlyphSpec {
+struct GlyphRecipe {
     char Code = 0;
     char32_t Source = 0;      // character drawn for it (0: the code itself)
     bool OnMathAxis = false;  // centred on the height of "+" (operators)
@@ -40,12 +40,12 @@ struct GlyphSpec {
     int Width = 0;            // exact glyph width: the ink is centred in it
 };
 
-// One spec per character, e.g. GlyphsFor("0123456789") plus special ones.
-std::vector<GlyphSpec> GlyphsFor(const std::string& characters);
+// One recipe per character, e.g. GlyphsFor("0123456789") plus special ones.
+std::vector<GlyphRecipe> GlyphsFor(const std::string& characters);
 
 // Renders the glyphs in the order given (the first one sets the line
 // height). Throws AssetError naming the font for a missing character or a
 // glyph wider than its requested width.
-std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphSpec>& specs);
+std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphRecipe>& recipes);
 
 }  // namespace assetc

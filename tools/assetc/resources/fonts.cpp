@@ -16,17 +16,17 @@ namespace {
 const std::string kAndikaBold = ZOTTEL_SYSTEM_FONTS "/truetype/andika/Andika-Bold.ttf";
 const std::string kAndika = ZOTTEL_SYSTEM_FONTS "/truetype/andika/Andika-Regular.ttf";
 
-GlyphSpec Operator(char code, char32_t source, double scale = 1.0, int width = 0) {
+GlyphRecipe Operator(char code, char32_t source, double scale = 1.0, int width = 0) {
     return {.Code = code, .Source = source, .OnMathAxis = true, .Scale = scale, .Width = width};
 }
 
-GlyphSpec Shaped(char code, Sign shape, int shapeWidth, int width = 0) {
+GlyphRecipe Shaped(char code, Sign shape, int shapeWidth, int width = 0) {
     return {.Code = code, .Shape = shape, .ShapeWidth = shapeWidth, .Width = width};
 }
 
-std::vector<GlyphSpec> With(std::vector<GlyphSpec> specs, const std::vector<GlyphSpec>& more) {
-    specs.insert(specs.end(), more.begin(), more.end());
-    return specs;
+std::vector<GlyphRecipe> With(std::vector<GlyphRecipe> recipes, const std::vector<GlyphRecipe>& more) {
+    recipes.insert(recipes.end(), more.begin(), more.end());
+    return recipes;
 }
 
 // Game 1's marks "r" (right) and "f" (wrong) as a child reads them: a green
@@ -76,9 +76,9 @@ Bytes Font1() {
                     .Shadow = pal::TextShadow,
                     .ShadowDx = 2,
                     .ShadowDy = 2};
-    std::vector<GlyphSpec> specs = With(GlyphsFor("0123456789+-=?KAROSZTELNJMI"),
+    std::vector<GlyphRecipe> recipes = With(GlyphsFor("0123456789+-=?KAROSZTELNJMI"),
                                         {Operator('*', U'\u00B7', 1.8), Operator('/', U':')});
-    std::vector<Glyph> glyphs = RenderFont(style, specs);
+    std::vector<Glyph> glyphs = RenderFont(style, recipes);
     int height = glyphs.front().Picture.Height;
     glyphs.push_back({'r', Mark(true, height)});
     glyphs.push_back({'f', Mark(false, height)});
@@ -166,12 +166,12 @@ Bytes Font2() {
                     .Fill = pal::TextWhite,
                     .Outline = pal::TextOutline,
                     .OutlineWidth = 1};
-    std::vector<GlyphSpec> specs =
+    std::vector<GlyphRecipe> recipes =
         With(GlyphsFor("0123456789?SuperGthso"),
              {Shaped('+', Sign::Plus, 11, 13), Shaped('-', Sign::Bar, 11, 13),
               Shaped('=', Sign::Equals, 11, 13), Shaped('*', Sign::Dot, 6, 13),
               Shaped('_', Sign::Bar, 14), Shaped('/', Sign::Bar, 25)});
-    std::vector<Glyph> glyphs = RenderFont(style, specs);
+    std::vector<Glyph> glyphs = RenderFont(style, recipes);
     DrawByHand(glyphs, style);
     return EncodeFont(style.Name, glyphs);
 }
