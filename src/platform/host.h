@@ -44,6 +44,10 @@ public:
     // Lets time pass up to the given moment (a busy wait of the program).
     virtual void WaitUntil(uint64_t us) = 0;
     virtual uint32_t ClockSeed() = 0;
+    // Called once by Start, after every device is at its power-on state:
+    // the moment to connect the host's devices to the machine's (the sound
+    // output to the audio stream, or no music driver without sound output).
+    virtual void Attached() {}
     // The machine's mode or frame changed in a way the display must show now
     // (mode switch). The desktop host also refreshes on its own in Idle.
     virtual void DisplayChanged() {}

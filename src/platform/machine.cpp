@@ -49,6 +49,7 @@ void Start(const Options& options, std::unique_ptr<Host> host) {
     Internal::ResetHeap(options.HeapBytes ? options.HeapBytes : kDefaultHeapBytes);
     Internal::ResetFiles();
     Audio::Reset(options);
+    if (core.host) core.host->Attached();
 }
 
 void Stop() {

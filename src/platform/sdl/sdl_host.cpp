@@ -71,9 +71,9 @@ public:
     void Idle(IdleReason reason) override;
     void WaitUntil(uint64_t until) override;
     void DisplayChanged() override;
+    void Attached() override;
 
 private:
-    void BeginOnce();
     void Service(uint64_t deadline);
     void PumpEvents();
     void Handle(const SDL_Event& event);
@@ -89,7 +89,6 @@ private:
     Sdl::Window window_;
     Sdl::AudioOutput audio_;
     ScriptRunner script_;
-    bool begun_ = false;
     bool quit_ = false;
     bool cursorShown_ = true;
     uint64_t lastRefreshUs_ = 0;
@@ -105,11 +104,7 @@ bool SdlHost::Open(const Options& options, std::string& error) {
     return true;
 }
 
-// The machine is reset after the host is made, so what concerns its state
-// waits for the first call from the running program.
-void SdlHost::BeginOnce() {
-    if (begun_) return;
-    begun_ = true;
+void SdlHost::Attached() {
     if (audio_.IsOpen())
         audio_.Start();
     else
@@ -117,7 +112,6 @@ void SdlHost::BeginOnce() {
 }
 
 void SdlHost::Idle(IdleReason reason) {
-    BeginOnce();
     Service(NowUs() + kIdlePassUs);
     script_.Run(reason);
     if (reason == IdleReason::Input && !KeystrokeQueued() && !BriefIdle())
@@ -127,7 +121,6 @@ void SdlHost::Idle(IdleReason reason) {
 }
 
 void SdlHost::WaitUntil(uint64_t until) {
-    BeginOnce();
     for (uint64_t now = NowUs(); now < until; now = NowUs()) {
         if (now - lastPumpUs_ >= kPumpEveryUs) {
             Service(until);
