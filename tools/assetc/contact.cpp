@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <functional>
 
 #include "check.h"
@@ -13,76 +15,198 @@
 namespace assetc {
 namespace {
 
-constexpr int kSheetWidth = 1360;
 constexpr int kMargin = 16;
 constexpr int kLabelHeight = 18;
+constexpr int kHeadingHeight = 26;
+constexpr int kTitleHeight = 34;
 constexpr Rgb kBackdrop = {112, 132, 150};  // mid tone: light and dark ink both show
 
-// A flowing layout of labelled tiles, drawn in two passes: measure, then paint.
+// Labels go to cairo as UTF-8, and one invalid byte would stop every drawing
+// after it on the page: bytes outside printable ASCII are shown as "<NN>".
+std::string Printable(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += {'<', kHex[byte >> 4], kHex[byte & 15], '>'};
+        }
+    }
+    return out;
+}
+
+// Sections of labelled tiles flowing in rows, laid out in three passes:
+// measure the rows, cut them into pages, then paint each page. Every section
+// begins a page; a heading moves to the next page together with the first
+// row under it, and a page that begins in the middle of a heading's rows
+// repeats that heading.
 class Sheet {
 public:
     using Painter = std::function<void(cairo_t*, int x, int y)>;
 
-    void Heading(const std::string& text) {
-        NewRow();
-        tiles_.push_back({text, kMargin, y_, 0, 0, nullptr, true});
-        y_ += 26;
+    void Section(const std::string& title, const std::string& fileName) {
+        sections_.push_back({title, fileName, {}});
     }
+    void Heading(const std::string& text) { Rows().push_back({text, {}, kHeadingHeight, kMargin}); }
     void Tile(const std::string& label, int width, int height, Painter paint) {
-        if (x_ + width > kSheetWidth - kMargin && x_ > kMargin) NewRow();
-        tiles_.push_back({label, x_, y_, width, height, std::move(paint), false});
-        x_ += std::max(width, static_cast<int>(label.size()) * 7) + kMargin;
-        rowHeight_ = std::max(rowHeight_, height + kLabelHeight);
+        std::vector<Row>& rows = Rows();
+        bool full = !rows.empty() && rows.back().NextX + width > kContactPageWidth - kMargin &&
+                    rows.back().NextX > kMargin;
+        if (rows.empty() || rows.back().IsHeading() || full)
+            rows.push_back({"", {}, kMargin, kMargin});
+        Row& row = rows.back();
+        row.Tiles.push_back({label, row.NextX, width, height, std::move(paint)});
+        row.NextX += std::max(width, static_cast<int>(label.size()) * 7) + kMargin;
+        row.Advance = std::max(row.Advance, height + kLabelHeight + kMargin);
     }
-    void Write(const std::string& path) {
-        NewRow();
-        cairo_surface_t* surface =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, y_ + kMargin);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 0.93, 0.93, 0.90);
-        cairo_paint(cr);
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
-        int headingY = kMargin;
-        for (const TileSpec& tile : tiles_) {
-            cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
-            if (tile.IsHeading) {
-                headingY = tile.Y;
-                cairo_set_font_size(cr, 17);
-                cairo_move_to(cr, kMargin, tile.Y + 18);
-                cairo_show_text(cr, tile.Label.c_str());
-                continue;
+
+    std::vector<std::string> Write(const std::filesystem::path& directory) {
+        std::vector<Page> pages = Paginate();
+        std::vector<std::string> written;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const Page& page = pages[i];
+            std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
+            std::string name = number + "-" + page.Section->FileName;
+            std::string title = page.Section->Title;
+            if (page.Parts > 1) {
+                name += "-" + std::to_string(page.Part);
+                title +=
+                    " (" + std::to_string(page.Part) + " of " + std::to_string(page.Parts) + ")";
             }
-            cairo_set_font_size(cr, 11);
-            cairo_move_to(cr, tile.X, tile.Y + 12);
-            cairo_show_text(cr, tile.Label.c_str());
-            tile.Paint(cr, tile.X, tile.Y + kLabelHeight);
+            std::string path = (directory / (name + ".png")).string();
+            Paint(page, title,
+                  "page " + std::to_string(i + 1) + " of " + std::to_string(pages.size()), path);
+            written.push_back(path);
         }
-        (void)headingY;
-        cairo_surface_write_to_png(surface, path.c_str());
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+        return written;
     }
 
 private:
     struct TileSpec {
         std::string Label;
-        int X, Y, Width, Height;
+        int X, Width, Height;
         Painter Paint;
-        bool IsHeading;
     };
-    void NewRow() {
-        if (x_ > kMargin) y_ += rowHeight_ + kMargin;
-        x_ = kMargin;
-        rowHeight_ = 0;
-        if (tiles_.empty() && y_ == 0) y_ = kMargin;
+    // A heading (Heading set, no tiles) or a row of tiles; Advance is how far
+    // the next row begins below it.
+    struct Row {
+        std::string Heading;
+        std::vector<TileSpec> Tiles;
+        int Advance;
+        int NextX;
+        bool IsHeading() const { return !Heading.empty(); }
+    };
+    struct SectionSpec {
+        std::string Title, FileName;
+        std::vector<Row> Rows;
+    };
+    struct PlacedRow {
+        std::string Heading;
+        const Row* Tiles;  // null for a heading
+        int Y;
+    };
+    struct Page {
+        const SectionSpec* Section;
+        int Part, Parts;
+        std::vector<PlacedRow> Rows;
+        int Height;
+    };
+
+    std::vector<Row>& Rows() {
+        if (sections_.empty()) throw AssetError("contact sheet: a tile before any section");
+        return sections_.back().Rows;
     }
 
-    std::vector<TileSpec> tiles_;
-    int x_ = kMargin;
-    int y_ = kMargin;
-    int rowHeight_ = 0;
+    std::vector<Page> Paginate() const {
+        std::vector<Page> pages;
+        constexpr int top = kMargin + kTitleHeight;
+        for (const SectionSpec& section : sections_) {
+            size_t first = pages.size();
+            pages.push_back({&section, 1, 1, {}, top});
+            const Row* heading = nullptr;
+            for (size_t i = 0; i < section.Rows.size(); ++i) {
+                const Row& row = section.Rows[i];
+                int need = row.Advance;
+                if (row.IsHeading() && i + 1 < section.Rows.size() &&
+                    !section.Rows[i + 1].IsHeading())
+                    need += section.Rows[i + 1].Advance;
+                Page* page = &pages.back();
+                if (page->Height + need > kContactPageHeight && !page->Rows.empty()) {
+                    pages.push_back({&section, page->Part + 1, 1, {}, top});
+                    page = &pages.back();
+                    if (!row.IsHeading() && heading) {
+                        page->Rows.push_back(
+                            {heading->Heading + " (continued)", nullptr, page->Height});
+                        page->Height += kHeadingHeight;
+                    }
+                }
+                if (row.IsHeading()) heading = &row;
+                page->Rows.push_back({row.Heading, row.IsHeading() ? nullptr : &row, page->Height});
+                page->Height += row.Advance;
+                if (page->Height > kContactPageHeight)
+                    throw AssetError("contact sheet: a row of " + std::to_string(row.Advance) +
+                                     " pixels does not fit on a page of " +
+                                     std::to_string(kContactPageHeight));
+            }
+            for (size_t k = first; k < pages.size(); ++k)
+                pages[k].Parts = static_cast<int>(pages.size() - first);
+        }
+        return pages;
+    }
+
+    static void Paint(const Page& page, const std::string& title, const std::string& number,
+                      const std::string& path) {
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, kContactPageWidth, page.Height);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0.93, 0.93, 0.90);
+        cairo_paint(cr);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
+        cairo_set_font_size(cr, 22);
+        cairo_move_to(cr, kMargin, kMargin + 22);
+        cairo_show_text(cr, title.c_str());
+        cairo_text_extents_t extents;
+        cairo_set_font_size(cr, 14);
+        cairo_text_extents(cr, number.c_str(), &extents);
+        cairo_move_to(cr, kContactPageWidth - kMargin - extents.x_advance, kMargin + 22);
+        cairo_show_text(cr, number.c_str());
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        for (const PlacedRow& row : page.Rows) {
+            cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
+            if (!row.Tiles) {
+                cairo_set_font_size(cr, 17);
+                cairo_move_to(cr, kMargin, row.Y + 18);
+                cairo_show_text(cr, Printable(row.Heading).c_str());
+                continue;
+            }
+            for (const TileSpec& tile : row.Tiles->Tiles) {
+                cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
+                cairo_set_font_size(cr, 11);
+                cairo_move_to(cr, tile.X, row.Y + 12);
+                cairo_show_text(cr, Printable(tile.Label).c_str());
+                tile.Paint(cr, tile.X, row.Y + kLabelHeight);
+            }
+        }
+        cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        if (status != CAIRO_STATUS_SUCCESS) throw AssetError("cannot write " + path);
+    }
+
+    std::vector<SectionSpec> sections_;
 };
+
+// A page an earlier run wrote: "NN-name.png".
+bool IsContactPage(const std::filesystem::path& path) {
+    std::string name = path.filename().string();
+    return name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+           std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '-' &&
+           name.ends_with(".png");
+}
 
 // Paints indexed pixels, scaled; colour 0 is left out when transparent.
 void PaintImage(cairo_t* cr, const Image& image, const std::vector<Rgb>& palette, int x, int y,
@@ -214,8 +338,10 @@ void AddLines(Sheet& sheet, const std::string& name, const Bytes& bytes,
 
 }  // namespace
 
-void WriteContactSheet(const std::string& pngPath, const std::map<std::string, Bytes>& resources) {
+std::vector<std::string> WriteContactSheet(const std::string& directory,
+                                           const std::map<std::string, Bytes>& resources) {
     Sheet sheet;
+    sheet.Section("Sprites and animations", "sprites-and-animations");
     sheet.Heading("Sprites");
     for (const auto& [name, bytes] : resources) {
         if (name.ends_with(".SPR")) AddSprite(sheet, name, bytes);
@@ -223,17 +349,24 @@ void WriteContactSheet(const std::string& pngPath, const std::map<std::string, B
     for (const auto& [name, bytes] : resources) {
         if (name.ends_with(".ANM")) AddAnimation(sheet, name, bytes);
     }
+    sheet.Section("Fonts", "fonts");
     for (const auto& [name, bytes] : resources) {
         if (name.ends_with(".FNT")) AddFont(sheet, name, bytes);
     }
     if (auto lines = resources.find("LINES.TXT"); lines != resources.end()) {
+        sheet.Section("Game 7's lines", "lines");
         AddLines(sheet, lines->first, lines->second, resources);
     }
-    sheet.Heading("Pictures");
+    sheet.Section("Pictures", "pictures");
     for (const auto& [name, bytes] : resources) {
         if (name.ends_with(".PCX")) AddPicture(sheet, name, bytes);
     }
-    sheet.Write(pngPath);
+    std::filesystem::create_directories(directory);
+    for (const auto& item : std::filesystem::directory_iterator(directory)) {
+        if (item.is_regular_file() && IsContactPage(item.path()))
+            std::filesystem::remove(item.path());
+    }
+    return sheet.Write(directory);
 }
 
 }  // namespace assetc

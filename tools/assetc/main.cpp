@@ -60,7 +60,7 @@ int List() {
 
 int Usage() {
     std::cerr << "usage: assetc build OUTDIR      compile and check every resource into OUTDIR\n"
-                 "       assetc contact OUT.png   write the contact sheet of every resource\n"
+                 "       assetc contact OUTDIR    write the contact sheet's pages into OUTDIR\n"
                  "       assetc list              compile, check and list names and sizes\n";
     return 2;
 }
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "build" && argc == 3) return Build(argv[2]);
         if (command == "contact" && argc == 3) {
-            WriteContactSheet(argv[2], BuildAll());
+            for (const std::string& page : WriteContactSheet(argv[2], BuildAll()))
+                std::cout << page << "\n";
             return 0;
         }
         if (command == "list" && argc == 2) return List();
