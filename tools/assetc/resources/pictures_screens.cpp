@@ -281,6 +281,84 @@ void Note(Canvas& c, double x, double y) {
     c.FillRect(x + 4, y, 7, 2, pal::TextOutline);
 }
 
+// A sand path from the hut's door down to the bottom edge, widening towards
+// the viewer; flat sand with a shaded rim and a few pebbles, no texture to
+// cost PCX runs.
+void SandPath(Canvas& c, double doorX, double doorY) {
+    cairo_t* cr = c.Cr();
+    auto centre = [&](double t) {
+        // One gentle S from the door to the lower edge, left of the door.
+        double u = 1 - t;
+        return u * u * u * doorX + 3 * u * u * t * (doorX + 4) + 3 * u * t * t * (doorX - 34) +
+               t * t * t * (doorX - 26);
+    };
+    auto outline = [&](double grow) {
+        cairo_new_path(cr);
+        const int steps = 30;
+        for (int k = 0; k <= steps; ++k) {
+            double t = double(k) / steps, half = 6 + 9 * t + grow;
+            cairo_line_to(cr, centre(t) - half, doorY + (200 - doorY) * t);
+        }
+        for (int k = steps; k >= 0; --k) {
+            double t = double(k) / steps, half = 6 + 9 * t + grow;
+            cairo_line_to(cr, centre(t) + half, doorY + (200 - doorY) * t);
+        }
+        cairo_close_path(cr);
+    };
+    outline(1);
+    c.Use(pal::SandShade);
+    cairo_fill(cr);
+    outline(0);
+    c.Use(pal::Sand);
+    cairo_fill(cr);
+    const double pebbles[][2] = {{-1, 4}, {3, 11}, {-6, 17}, {4, 22}, {-3, 27}};
+    for (const auto& p : pebbles) {
+        double t = p[1] / (200 - doorY);
+        c.FillRect(std::round(centre(t) + p[0]), doorY + p[1], 2, 1, pal::SandDark);
+    }
+    // The doorstep.
+    c.FillRect(doorX - 8, doorY, 16, 2, pal::RockLight);
+    c.FillRect(doorX - 8, doorY + 2, 16, 1, pal::Rock);
+}
+
+// A garden flower whose stem stands on groundY, its head `tall` above it.
+void Flower(Canvas& c, double x, double groundY, double tall, Index petal) {
+    c.FillRect(x, groundY - tall, 1, tall, pal::LeafDark);
+    c.FillRect(x + 1, groundY - tall / 2, 2, 1, pal::Leaf);
+    c.FillRect(x - 1, groundY - tall - 2, 3, 5, petal);
+    c.FillRect(x - 2, groundY - tall - 1, 5, 3, petal);
+    c.FillRect(x, groundY - tall, 1, 1,
+               petal == pal::FlowerYellow ? pal::Orange : pal::FlowerYellow);
+}
+
+// A butterfly seen from above, drawn pixel by pixel (at this size circles
+// come out lopsided): r its wings' rim, w the wings, s a pale spot, o the
+// body and antennae; (x, y) is the top left corner.
+void Butterfly(Canvas& c, int x, int y, Index wing, Index rim) {
+    const char* const shape[] = {
+        "...o...o...",  //
+        "rrr.o.o.rrr",  //
+        "rwwr.o.rwwr",  //
+        "rwswrorwswr",  //
+        "rwwwwowwwwr",  //
+        ".rrwwowwrr.",  //
+        "..rwwowwr..",  //
+        "..rwr.rwr..",  //
+        "...r...r...",  //
+    };
+    for (int j = 0; j < 9; ++j) {
+        for (int i = 0; shape[j][i]; ++i) {
+            char kind = shape[j][i];
+            if (kind == '.') continue;
+            Index colour = kind == 'r'   ? rim
+                           : kind == 'w' ? wing
+                           : kind == 's' ? pal::FlowerWhite
+                                         : pal::Outline;
+            c.FillRect(x + i, y + j, 1, 1, colour);
+        }
+    }
+}
+
 Image Title() {
     Picture p;
     Canvas& c = p.C();
@@ -290,6 +368,8 @@ Image Title() {
     world::Cloud(c, 4, 30, 26);
     world::Hills(c, 148, 154, 5);
     world::Meadow(c, 152);
+    // Grass first, so that the hut, the tree, the stone and the path stand on it.
+    world::Tufts(c, 0, 156, 320, 200, 60, 71);
     // Zottel's house on the right: a round hut with a red roof.
     double hx = 268, hy = 168;
     c.FillRect(hx - 24, hy - 26, 48, 28, pal::WoodDark);
@@ -319,7 +399,16 @@ Image Title() {
     c.FillCircle(164, 159, 2, pal::StoneLight);
     Nut(c, 180, 164);
     Nut(c, 187, 166);
-    world::Tufts(c, 0, 156, 320, 200, 60, 71);
+    // Zottel's garden: the path from his door and flowers along the wall.
+    SandPath(c, hx, hy + 2);
+    const Index beds[] = {pal::FlowerRed, pal::FlowerYellow, pal::FlowerPink, pal::FlowerBlue};
+    for (int k = 0; k < 4; ++k) {
+        Flower(c, hx - 21 + 4 * k, hy + 3, 5 + (k % 2) * 2, beds[k]);
+        Flower(c, hx + 9 + 4 * k, hy + 3, 5 + ((k + 1) % 2) * 2, beds[3 - k]);
+    }
+    // Two butterflies, clear of the title letters and the signposts.
+    Butterfly(c, 210, 110, pal::FlowerPink, pal::Red);
+    Butterfly(c, 299, 143, pal::FlowerYellow, pal::Orange);
     // The signposts for the three options; the leading spaces of the first
     // two items leave room at the left of their plaques for a sign.
     Signpost(c, 30, 140, 109, 15);
