@@ -18,7 +18,7 @@
 #include "graphics/graphics.h"
 #include "graphics/screen.h"
 #include "manifest.h"
-#include "support/machine_fixture.h"
+#include "support/built_archive.h"
 #include "zar_format.h"
 
 namespace {
@@ -63,23 +63,9 @@ std::map<std::string, Texts> TextsPerFont(const std::map<std::string, assetc::By
     return texts;
 }
 
-class GameLoaders : public MachineTest {
+class GameLoaders : public BuiltArchiveTest {
 protected:
-    void SetUp() override { Begin(); }
-
-    // A fresh machine on the built data folder, the archive open; also after
-    // a loader has ended the run.
-    void Begin() {
-        Machine::Options options = TestOptions();
-        options.DataDir = ZOTTEL_DATA_DIR;
-        StartMachine(options);
-        ResetRuntime();
-        ResetArchive();
-        ResetScreen();
-        ResetPictures();
-        InitGraphics(kScreenWidth, kScreenHeight);
-        OpenArchive("ZOTTEL.ZAR", kArchiveFile);
-    }
+    void SetUp() override { StartOnBuiltArchive(); }
 
     void ExpectPcx(const std::string& name, const assetc::Bytes& stored) {
         Bitmap image{Allocate(kBackgroundImageBytes), kBackgroundImageBytes};
@@ -197,7 +183,7 @@ TEST_F(GameLoaders, OpenEveryResourceTheProgramNamesAndDrawEveryTextOfItsFonts) 
             std::vector<std::string> trace = TraceEvents();
             ADD_FAILURE() << "loading " << name << " ended the run with code " << end << ": "
                           << (trace.empty() ? "" : trace.back());
-            Begin();
+            StartOnBuiltArchive();
         }
     }
 }

@@ -13,7 +13,7 @@
 #include "graphics/graphics.h"
 #include "graphics/screen.h"
 #include "scenes.h"
-#include "support/machine_fixture.h"
+#include "support/built_archive.h"
 
 namespace {
 
@@ -37,19 +37,9 @@ Ink InkOnScreen() {
     return ink;
 }
 
-class Figures : public MachineTest {
+class Figures : public BuiltArchiveTest {
 protected:
-    void SetUp() override {
-        Machine::Options options = TestOptions();
-        options.DataDir = ZOTTEL_DATA_DIR;
-        StartMachine(options);
-        ResetRuntime();
-        ResetArchive();
-        ResetScreen();
-        ResetPictures();
-        InitGraphics(kScreenWidth, kScreenHeight);
-        OpenArchive("ZOTTEL.ZAR", kArchiveFile);
-    }
+    void SetUp() override { StartOnBuiltArchive(); }
 
     void TearDown() override {
         Forget();
