@@ -162,7 +162,7 @@ TEST_F(AudioTest, LatencyDelaysChangesAndLateChangesStartTheNextBuffer) {
 // allowed before the stream is anchored again on the frames rendered.
 TEST_F(AudioTest, TheStreamReanchorsOnlyWhenTheDeviceDriftsBeyondTheTolerance) {
     Audio::StartStream(0, 23600, 6000);
-    RenderFrames(4410);  // 100 ms handed to the device
+    RenderFrames(4410);         // 100 ms handed to the device
     Audio::SyncStream(105000);  // the device 5 ms behind the clock: kept
     EXPECT_EQ(Audio::FrameAtUs(200000), static_cast<uint64_t>(0.2236 * kRate));
     Audio::SyncStream(107000);  // 7 ms behind: the origin moves by 7 ms

@@ -45,11 +45,13 @@ struct Player {
     // The frame (1-based) a call shows, and the state it leaves.
     int Run(int command, Player& next) const {
         next = *this;
-        if (command == 1) next.Position = 1, next.LoopCount = 0, next.StepsLeft = 0;
+        if (command == 1)
+            next.Position = 1, next.LoopCount = 0, next.StepsLeft = 0;
         else if (command == 2) {
             ++next.Position;
             if (next.StepsLeft > 0) --next.StepsLeft;
-            if (next.StepsLeft == 0 && next.LoopCount > 0) --next.LoopCount, next.Position = next.LoopStart;
+            if (next.StepsLeft == 0 && next.LoopCount > 0)
+                --next.LoopCount, next.Position = next.LoopStart;
         } else if (command >= 101 && command <= 164) {
             next.Position = command - 101, next.LoopCount = 0, next.StepsLeft = 0;
         }
@@ -95,7 +97,9 @@ void Paint(cairo_t* cr, const Image& image, const std::vector<Rgb>& palette, int
         }
 }
 
-std::vector<Rgb> Master() { return {MasterPalette().begin(), MasterPalette().end()}; }
+std::vector<Rgb> Master() {
+    return {MasterPalette().begin(), MasterPalette().end()};
+}
 
 void WriteFrames(const std::string& name, const AnimationData& data, const fs::path& out) {
     constexpr int kScale = 4, kGap = 6;
@@ -106,10 +110,11 @@ void WriteFrames(const std::string& name, const AnimationData& data, const fs::p
         bottom = std::max(bottom, f.OffsetY + f.Picture.Height);
     }
     int tileW = (right - left) * kScale, tileH = (bottom - top) * kScale;
-    int columns = std::max(1, std::min<int>(static_cast<int>(data.Frames.size()), 1300 / (tileW + kGap)));
+    int columns =
+        std::max(1, std::min<int>(static_cast<int>(data.Frames.size()), 1300 / (tileW + kGap)));
     int rows = (static_cast<int>(data.Frames.size()) + columns - 1) / columns;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns * (tileW + kGap) + kGap,
-                                                          rows * (tileH + kGap + 14) + kGap);
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, columns * (tileW + kGap) + kGap, rows * (tileH + kGap + 14) + kGap);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0.55, 0.74, 0.45);
     cairo_paint(cr);
@@ -121,8 +126,8 @@ void WriteFrames(const std::string& name, const AnimationData& data, const fs::p
         cairo_rectangle(cr, tx, ty + 14, tileW, tileH);
         cairo_fill(cr);
         const Frame& f = data.Frames[i];
-        Paint(cr, f.Picture, palette, tx + (f.OffsetX - left) * kScale, ty + 14 + (f.OffsetY - top) * kScale,
-              kScale, data.Mode != 1);
+        Paint(cr, f.Picture, palette, tx + (f.OffsetX - left) * kScale,
+              ty + 14 + (f.OffsetY - top) * kScale, kScale, data.Mode != 1);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         cairo_move_to(cr, tx, ty + 11);
         cairo_show_text(cr, (std::to_string(i + 1) + "  " + std::to_string(f.Picture.Width) + "x" +
@@ -146,8 +151,10 @@ public:
             if (players.count(call.Resource) || sprites.count(call.Resource)) continue;
             std::optional<Bytes> bytes = ReadFile(res_ / call.Resource);
             if (!bytes) continue;
-            if (call.Resource.ends_with(".ANM")) players[call.Resource].Data = DecodeAnimation(call.Resource, *bytes);
-            else sprites[call.Resource] = DecodeSprite(call.Resource, *bytes);
+            if (call.Resource.ends_with(".ANM"))
+                players[call.Resource].Data = DecodeAnimation(call.Resource, *bytes);
+            else
+                sprites[call.Resource] = DecodeSprite(call.Resource, *bytes);
         }
         Screen base;
         base.Palette = Master();
@@ -157,7 +164,8 @@ public:
             base.Palette = picture.Palette;
         } else {
             for (int y = 0; y < 200; ++y)
-                for (int x = 0; x < 320; ++x) base.Pixels.At(x, y) = y < 120 ? pal::Sky : pal::Grass;
+                for (int x = 0; x < 320; ++x)
+                    base.Pixels.At(x, y) = y < 120 ? pal::Sky : pal::Grass;
         }
         // One panel per loop (a run of calls with one band), the first time
         // each band comes up.
@@ -197,7 +205,8 @@ public:
                 int frame = found->second.Run(call.Command, next);
                 const Frame& f = found->second.Data.Frames[frame - 1];
                 int x = call.X + f.OffsetX, y = call.Y + f.OffsetY;
-                bool shown = x + f.Picture.Width > 0 && y + f.Picture.Height > 0 && x < 320 && y < 200;
+                bool shown =
+                    x + f.Picture.Width > 0 && y + f.Picture.Height > 0 && x < 320 && y < 200;
                 if (shown) {
                     found->second = next;
                     if (paint) Blit(panel, f.Picture, x, y);
@@ -242,9 +251,11 @@ int main(int argc, char** argv) {
     }
     fs::path res = argv[1], out = argv[2];
     fs::create_directories(out);
-    for (const char* name : {"ZOTTEL.ANM", "ZOTTEL3.ANM", "PUSHZOTT.ANM", "STONE.ANM", "ZOTTEL2.ANM",
-                             "RUNZOTT.ANM", "RUNWORM.ANM", "NUTS.ANM", "BELLS.ANM"}) {
-        if (std::optional<Bytes> bytes = ReadFile(res / name)) WriteFrames(name, DecodeAnimation(name, *bytes), out);
+    for (const char* name :
+         {"ZOTTEL.ANM", "ZOTTEL3.ANM", "PUSHZOTT.ANM", "STONE.ANM", "ZOTTEL2.ANM", "RUNZOTT.ANM",
+          "RUNWORM.ANM", "NUTS.ANM", "BELLS.ANM"}) {
+        if (std::optional<Bytes> bytes = ReadFile(res / name))
+            WriteFrames(name, DecodeAnimation(name, *bytes), out);
     }
     for (const char* name : {"FALLZOTT.SPR", "KOZOTT.SPR"}) {
         if (std::optional<Bytes> bytes = ReadFile(res / name)) {
@@ -254,9 +265,13 @@ int main(int argc, char** argv) {
     }
     Scenes scenes(res);
     scenes.Write("game1", "BCKGRND1.PCX", figures::GameOne(18), out);
-    scenes.Write("game2", "BCKGRND4.PCX", figures::GameTwo({true, false, true, true, true, true, true}), out);
-    scenes.Write("game3", "BCKGRND2.PCX", figures::GameThree({80, 80, 70, 59, 59, 48, 37, 26}, true), out);
-    scenes.Write("game4", "BCKGRND3.PCX", figures::GameFour({true, false, true, true, false, true}), out);
-    scenes.Write("game5", "BCKGRND5.PCX", figures::GameFive({true, false, true, true, false, true, true}), out);
+    scenes.Write("game2", "BCKGRND4.PCX",
+                 figures::GameTwo({true, false, true, true, true, true, true}), out);
+    scenes.Write("game3", "BCKGRND2.PCX",
+                 figures::GameThree({80, 80, 70, 59, 59, 48, 37, 26}, true), out);
+    scenes.Write("game4", "BCKGRND3.PCX", figures::GameFour({true, false, true, true, false, true}),
+                 out);
+    scenes.Write("game5", "BCKGRND5.PCX",
+                 figures::GameFive({true, false, true, true, false, true, true}), out);
     return 0;
 }

@@ -92,7 +92,8 @@ protected:
 
     Animation& AnimationOf(const std::string& name) {
         auto found = animations_.find(name);
-        if (found == animations_.end()) found = animations_.emplace(name, LoadAnimation(name)).first;
+        if (found == animations_.end())
+            found = animations_.emplace(name, LoadAnimation(name)).first;
         return found->second;
     }
     Bitmap& SpriteOf(const std::string& name) {
@@ -137,7 +138,9 @@ struct Run {
     std::vector<Call> Calls;
 };
 
-void PrintTo(const Run& run, std::ostream* out) { *out << run.Name; }
+void PrintTo(const Run& run, std::ostream* out) {
+    *out << run.Name;
+}
 
 class FigureRuns : public Figures, public testing::WithParamInterface<Run> {};
 

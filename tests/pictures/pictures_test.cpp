@@ -22,10 +22,13 @@ const Bytes& Built(const std::string& name) {
     auto found = cache.find(name);
     if (found != cache.end()) return found->second;
     std::ifstream in(std::string(ZOTTEL_DATA_DIR) + "/res/" + name, std::ios::binary);
-    return cache[name] = Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return cache[name] =
+               Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Picture Decoded(const std::string& name) { return DecodePcx(name, Built(name)); }
+Picture Decoded(const std::string& name) {
+    return DecodePcx(name, Built(name));
+}
 
 const SceneRange& RangeOf(const std::string& name) {
     for (const SceneRange& range : kSceneRanges) {
@@ -43,7 +46,9 @@ std::set<Index> ColoursIn(const Picture& picture, const Box& box) {
 }
 
 // The rectangle a centred text of w x h pixels covers around (x, y).
-Box Centred(int x, int y, int w, int h) { return {x - w / 2, y - h / 2, x - w / 2 + w - 1, y - h / 2 + h - 1}; }
+Box Centred(int x, int y, int w, int h) {
+    return {x - w / 2, y - h / 2, x - w / 2 + w - 1, y - h / 2 + h - 1};
+}
 
 class EveryPicture : public testing::TestWithParam<std::string> {};
 
@@ -69,7 +74,8 @@ TEST_P(EveryPicture, UsesOnlySharedColoursAndItsOwnBlocks) {
         bool ink = c == 0 && GetParam() == "BCKGRND1.PCX";
         if (!(shared || low || high || ink)) stray.insert(c);
     }
-    EXPECT_TRUE(stray.empty()) << GetParam() << " uses " << stray.size() << " colours outside its ranges, e.g. "
+    EXPECT_TRUE(stray.empty()) << GetParam() << " uses " << stray.size()
+                               << " colours outside its ranges, e.g. "
                                << (stray.empty() ? 0 : int(*stray.begin()));
 }
 
@@ -80,7 +86,8 @@ TEST_P(EveryPicture, UsesItsHighColoursOnlyInFlatRuns) {
     for (int y = 0; y < p.Height; ++y) {
         for (int x = 0; x < p.Width; ++x) {
             Index c = p.At(x, y);
-            bool left = x > 0 && p.At(x - 1, y) == c, right = x + 1 < p.Width && p.At(x + 1, y) == c;
+            bool left = x > 0 && p.At(x - 1, y) == c,
+                 right = x + 1 < p.Width && p.At(x + 1, y) == c;
             if (c >= 192 && !left && !right) ++lone;
         }
     }
@@ -88,8 +95,9 @@ TEST_P(EveryPicture, UsesItsHighColoursOnlyInFlatRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture,
-                         testing::Values("LOGO.PCX", "TITLE.PCX", "MENU.PCX", "BCKGRND1.PCX", "BCKGRND2.PCX",
-                                         "BCKGRND3.PCX", "BCKGRND4.PCX", "BCKGRND5.PCX", "BCKGRND6.PCX"),
+                         testing::Values("LOGO.PCX", "TITLE.PCX", "MENU.PCX", "BCKGRND1.PCX",
+                                         "BCKGRND2.PCX", "BCKGRND3.PCX", "BCKGRND4.PCX",
+                                         "BCKGRND5.PCX", "BCKGRND6.PCX"),
                          [](const testing::TestParamInfo<std::string>& param) {
                              return param.param.substr(0, param.param.size() - 4);
                          });
@@ -103,9 +111,12 @@ TEST(GameOnePicture, TextPlacesAreInkAndInkIsOnlyThere) {
     EXPECT_EQ(ColoursIn(picture, layout::kGame1Marks), std::set<Index>{pal::Ink});
     // The widest top text ("MITTEL", 175 pixels, 36 rows) centred on x = 174
     // from y = 56, and ten marks of 18 + 2 pixels from (68, 124).
-    const Box texts[] = {{174 - 175 / 2, 56, 174 - 175 / 2 + 174, 56 + 35}, {68, 124, 68 + 200 - 1, 124 + 35}};
+    const Box texts[] = {{174 - 175 / 2, 56, 174 - 175 / 2 + 174, 56 + 35},
+                         {68, 124, 68 + 200 - 1, 124 + 35}};
     for (const Box& box : texts) EXPECT_EQ(ColoursIn(picture, box), std::set<Index>{pal::Ink});
-    auto inside = [](const Box& b, int x, int y) { return x >= b.X0 && x <= b.X1 && y >= b.Y0 && y <= b.Y1; };
+    auto inside = [](const Box& b, int x, int y) {
+        return x >= b.X0 && x <= b.X1 && y >= b.Y0 && y <= b.Y1;
+    };
     int outside = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -120,8 +131,8 @@ TEST(GameOnePicture, TextPlacesAreInkAndInkIsOnlyThere) {
 // Where there is no text, nothing is left unpainted: index 0 (the darkest
 // ink) belongs to game 1's boards only.
 TEST(OtherPictures, LeaveNoInkHoles) {
-    for (const char* name : {"LOGO.PCX", "TITLE.PCX", "MENU.PCX", "BCKGRND2.PCX", "BCKGRND3.PCX", "BCKGRND4.PCX",
-                             "BCKGRND5.PCX", "BCKGRND6.PCX"}) {
+    for (const char* name : {"LOGO.PCX", "TITLE.PCX", "MENU.PCX", "BCKGRND2.PCX", "BCKGRND3.PCX",
+                             "BCKGRND4.PCX", "BCKGRND5.PCX", "BCKGRND6.PCX"}) {
         Picture picture = Decoded(name);
         EXPECT_EQ(ColoursIn(picture, {0, 0, 319, 199}).count(pal::Ink), 0u) << name;
     }
@@ -160,21 +171,25 @@ const CalmPlace kCalmPlaces[] = {
 TEST(CalmPlaces, HoldFlatColourBehindTexts) {
     for (const CalmPlace& calm : kCalmPlaces) {
         Picture picture = Decoded(calm.Picture);
-        EXPECT_LE(ColoursIn(picture, calm.Place).size(), calm.MaxColours) << calm.Picture << ": " << calm.What;
+        EXPECT_LE(ColoursIn(picture, calm.Place).size(), calm.MaxColours)
+            << calm.Picture << ": " << calm.What;
     }
 }
 
 TEST(CalmPlaces, StationsStepsAndOuterNumbersAreFlat) {
     Picture ring = Decoded("BCKGRND5.PCX");
     for (const auto& s : layout::kStations) {
-        EXPECT_EQ(ColoursIn(ring, Centred(s[0], s[1], 18, 12)).size(), 1u) << "station at " << s[0] << "," << s[1];
+        EXPECT_EQ(ColoursIn(ring, Centred(s[0], s[1], 18, 12)).size(), 1u)
+            << "station at " << s[0] << "," << s[1];
     }
     for (const auto& s : layout::kSteps) {
-        EXPECT_EQ(ColoursIn(ring, Centred(s[0], s[1], 35, 12)).size(), 1u) << "step at " << s[0] << "," << s[1];
+        EXPECT_EQ(ColoursIn(ring, Centred(s[0], s[1], 35, 12)).size(), 1u)
+            << "step at " << s[0] << "," << s[1];
     }
     Picture star = Decoded("BCKGRND6.PCX");
     for (const auto& o : layout::kOuter) {
-        EXPECT_EQ(ColoursIn(star, Centred(o[0], o[1], 53, 12)).size(), 1u) << "outer number at " << o[0] << "," << o[1];
+        EXPECT_EQ(ColoursIn(star, Centred(o[0], o[1], 53, 12)).size(), 1u)
+            << "outer number at " << o[0] << "," << o[1];
     }
 }
 

@@ -231,8 +231,8 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphRec
             masks.push_back(SignMask(face, recipe.Shape, inkWidth, stroke, axisRow));
             continue;
         }
-        Mask mask =
-            face.Render(recipe.Source ? recipe.Source : static_cast<char32_t>(recipe.Code), recipe.Scale);
+        Mask mask = face.Render(recipe.Source ? recipe.Source : static_cast<char32_t>(recipe.Code),
+                                recipe.Scale);
         if (recipe.OnMathAxis) {
             Extent ink = InkOf(mask);
             mask = Shifted(mask, 0, axisRow - (ink.Top + ink.Bottom + 1) / 2);

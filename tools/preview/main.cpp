@@ -48,7 +48,8 @@ public:
     const Bytes* Find(const std::string& name) {
         auto found = files_.find(name);
         if (found != files_.end()) return &found->second;
-        if (missing_.insert(name).second) std::cerr << "zottel-preview: " << name << " is not made yet\n";
+        if (missing_.insert(name).second)
+            std::cerr << "zottel-preview: " << name << " is not made yet\n";
         return nullptr;
     }
 
@@ -64,7 +65,8 @@ struct LoadedFont {
 
 class Shot {
 public:
-    Shot(Resources& resources, std::string name) : resources_(resources), name_(std::move(name)), screen_(320, 200) {}
+    Shot(Resources& resources, std::string name)
+        : resources_(resources), name_(std::move(name)), screen_(320, 200) {}
 
     void Background(const std::string& picture) {
         if (const Bytes* bytes = resources_.Find(picture)) {
@@ -84,9 +86,12 @@ public:
         if (const Bytes* bytes = resources_.Find(name)) {
             AnimationData animation = DecodeAnimation(name, *bytes);
             std::vector<int> frames = PlayProgram(animation.Program, commands);
-            if (frames.empty() || frames.back() < 1 || frames.back() > static_cast<int>(animation.Frames.size())) return;
+            if (frames.empty() || frames.back() < 1 ||
+                frames.back() > static_cast<int>(animation.Frames.size()))
+                return;
             const Frame& frame = animation.Frames[frames.back() - 1];
-            Blit(frame.Picture, x + frame.OffsetX, y + frame.OffsetY, animation.Mode == kModeOpaque);
+            Blit(frame.Picture, x + frame.OffsetX, y + frame.OffsetY,
+                 animation.Mode == kModeOpaque);
         }
     }
     void Clock() { Animation("CLOCK.ANM", 270, 10, {kCmdRestart, kCmdStep, kCmdStep, kCmdStep}); }
@@ -150,7 +155,8 @@ private:
         }
     }
     void WritePng(const fs::path& path, bool withMarks) const {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320 * kScale, 200 * kScale);
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320 * kScale, 200 * kScale);
         cairo_t* cr = cairo_create(surface);
         uint8_t* data = cairo_image_surface_get_data(surface);
         int stride = cairo_image_surface_get_stride(surface);
@@ -166,9 +172,10 @@ private:
             cairo_set_line_width(cr, 1);
             cairo_set_font_size(cr, 9);
             for (const Rect& r : marks_) {
-                cairo_set_source_rgb(cr, r.Colour.R / 255.0, r.Colour.G / 255.0, r.Colour.B / 255.0);
-                cairo_rectangle(cr, r.X0 * kScale + 0.5, r.Y0 * kScale + 0.5, (r.X1 - r.X0 + 1) * kScale - 1,
-                                (r.Y1 - r.Y0 + 1) * kScale - 1);
+                cairo_set_source_rgb(cr, r.Colour.R / 255.0, r.Colour.G / 255.0,
+                                     r.Colour.B / 255.0);
+                cairo_rectangle(cr, r.X0 * kScale + 0.5, r.Y0 * kScale + 0.5,
+                                (r.X1 - r.X0 + 1) * kScale - 1, (r.Y1 - r.Y0 + 1) * kScale - 1);
                 cairo_stroke(cr);
                 if (!r.Label.empty()) {
                     cairo_move_to(cr, r.X0 * kScale + 2, r.Y0 * kScale + 10);
@@ -208,7 +215,8 @@ void Title(Resources& r, const fs::path& out) {
         int X, Y, W;
         const char* Text;
     };
-    const Item items[] = {{30, 142, 108, "  musik an"}, {118, 173, 108, " effekte aus"}, {48, 178, 48, "start"}};
+    const Item items[] = {
+        {30, 142, 108, "  musik an"}, {118, 173, 108, " effekte aus"}, {48, 178, 48, "start"}};
     for (const Item& item : items) {
         shot.Text("FONT3.FNT", item.X, item.Y, item.Text);
         // Hits are strict on all four sides.
@@ -216,15 +224,18 @@ void Title(Resources& r, const fs::path& out) {
     }
     shot.Text("FONT1.FNT", 40, 50, "KAROS");
     shot.Text("FONT1.FNT", 25, 90, "ZOTTEL");
-    shot.Mark(40, 50, 40 + shot.Width("FONT1.FNT", "KAROS") - 1, 50 + shot.Height("FONT1.FNT") - 1, kText);
-    shot.Mark(25, 90, 25 + shot.Width("FONT1.FNT", "ZOTTEL") - 1, 90 + shot.Height("FONT1.FNT") - 1, kText);
+    shot.Mark(40, 50, 40 + shot.Width("FONT1.FNT", "KAROS") - 1, 50 + shot.Height("FONT1.FNT") - 1,
+              kText);
+    shot.Mark(25, 90, 25 + shot.Width("FONT1.FNT", "ZOTTEL") - 1, 90 + shot.Height("FONT1.FNT") - 1,
+              kText);
     shot.Write(out);
 }
 
 void Menu(Resources& r, const fs::path& out, bool toggled) {
     Shot shot(r, toggled ? "menu-expert-timed" : "menu");
     shot.Background("MENU.PCX");
-    const int items[8][2] = {{62, 58}, {142, 58}, {220, 58}, {62, 116}, {142, 116}, {220, 116}, {62, 175}, {142, 175}};
+    const int items[8][2] = {{62, 58},   {142, 58},  {220, 58}, {62, 116},
+                             {142, 116}, {220, 116}, {62, 175}, {142, 175}};
     for (int i = 0; i < 8; ++i) {
         auto [x, y] = items[i];
         shot.Text("FONT3.FNT", x, y, "spiel " + std::to_string(i + 1));
@@ -246,7 +257,8 @@ void Game1(Resources& r, const fs::path& out, bool end) {
     std::string top = end ? "MITTEL" : "8+?=16";
     std::string marks = end ? "rrfrrrfrrr" : "rfr";
     const char* font = "FONT1.FNT";
-    for (const std::string& sample : {std::string("8+8=16"), std::string("64/8=8"), std::string("MITTEL")}) {
+    for (const std::string& sample :
+         {std::string("8+8=16"), std::string("64/8=8"), std::string("MITTEL")}) {
         int w = shot.Width(font, sample);
         shot.Mark(174 - w / 2, 56, 174 - w / 2 + w - 1, 56 + shot.Height(font) - 1, kText);
     }
@@ -271,12 +283,15 @@ void Pushing(Resources& r, const fs::path& out, const std::string& name, bool li
     const char* font = "FONT2.FNT";
     if (lines) {
         std::string task = "12 + ? = 15     ";
-        if (const Bytes* bytes = r.Find("LINES.TXT")) task = ReadLines("LINES.TXT", *bytes).front().Task;
+        if (const Bytes* bytes = r.Find("LINES.TXT"))
+            task = ReadLines("LINES.TXT", *bytes).front().Task;
         shot.Centered(font, 144, 90, task);
         shot.Centered(font, 144, 90, "1234567890123456");
     } else {
         shot.Centered(font, 144, 60, "16 8 8");
-        shot.Centered(font, 144, 90, "?" "?-?=?");
+        shot.Centered(font, 144, 90,
+                      "?"
+                      "?-?=?");
     }
     int x = end ? 204 : 12;
     shot.Animation("PUSHZOTT.ANM", x, 120, Steps(2));
@@ -305,8 +320,12 @@ void Grid(Resources& r, const fs::path& out, const std::string& name, bool exper
                 int dx = c == columns ? 6 : 0, dy = row == rows ? 6 : 0;
                 if (dx && dy) continue;
                 shot.Sprite("BOX.SPR", 58 + 40 * c + dx, 16 + 35 * row + dy);
-                std::string text = (c + row) % 4 == 1 ? "?" : std::to_string(c == columns || row == rows ? 17 + c : 1 + (c * 3 + row) % 8);
-                shot.Text(font, 77 + 40 * c + dx - shot.Width(font, text) / 2, 26 + 35 * row + dy, text);
+                std::string text = (c + row) % 4 == 1 ? "?"
+                                                      : std::to_string(c == columns || row == rows
+                                                                           ? 17 + c
+                                                                           : 1 + (c * 3 + row) % 8);
+                shot.Text(font, 77 + 40 * c + dx - shot.Width(font, text) / 2, 26 + 35 * row + dy,
+                          text);
             }
         }
         shot.Sprite("BORDER.SPR", 65 + 40, 22 + 35);
@@ -388,7 +407,9 @@ void Star(Resources& r, const fs::path& out, bool end) {
     const char* texts[5] = {"90", "3+87", "95-5", "90-  ", "17+  "};
     for (int i = 0; i < 5; ++i) shot.Centered(font, places[i][0], places[i][1], texts[i]);
     if (!end) {
-        shot.Centered(font, places[3][0], places[3][1], "90-?" "?");
+        shot.Centered(font, places[3][0], places[3][1],
+                      "90-?"
+                      "?");
         shot.Clock();
     }
     Race(shot, end);

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
         size_t at = change.handedOver;
         while (at < samples.size() && std::abs(samples[at]) < kOnsetLevel) ++at;
         if (at >= samples.size()) continue;
-        const double ms = static_cast<double>(at - change.handedOver) * 1000.0 / Audio::kSampleRateHz;
+        const double ms =
+            static_cast<double>(at - change.handedOver) * 1000.0 / Audio::kSampleRateHz;
         const double offPlace = static_cast<double>(at) - static_cast<double>(change.placedAt);
         std::cout << "change " << found << ": " << ms << " ms ahead of the device"
                   << " (onset " << offPlace << " frames from its place)\n";

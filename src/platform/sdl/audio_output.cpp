@@ -74,8 +74,7 @@ bool AudioOutput::TryOpen() {
 void AudioOutput::Start() {
     if (!device_) return;
     const uint64_t bufferUs = uint64_t{bufferFrames_} * 1000000 / Audio::kSampleRateHz;
-    Audio::StartStream(clock_->NowUs(), kMarginUs + static_cast<uint32_t>(bufferUs),
-                       kToleranceUs);
+    Audio::StartStream(clock_->NowUs(), kMarginUs + static_cast<uint32_t>(bufferUs), kToleranceUs);
     SDL_PauseAudioDevice(device_, 0);
 }
 

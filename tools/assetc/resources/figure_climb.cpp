@@ -60,8 +60,8 @@ const Resource kZottel2("ZOTTEL2.ANM", [] {
         program += reel.Show(pose);
     }
     program += "goto climb\n";
-    return EncodeAnimation("ZOTTEL2.ANM", kModeTransparent,
-                           AssembleProgram("ZOTTEL2.ANM", program), reel.Frames());
+    return EncodeAnimation("ZOTTEL2.ANM", kModeTransparent, AssembleProgram("ZOTTEL2.ANM", program),
+                           reel.Frames());
 });
 
 // Fallen off: he sits on the ground at the pole's foot, legs out, dazed,

@@ -9,8 +9,8 @@
 // x + 61 (NUTS.ANM's one nut drawn at x + 48) and lies there.
 #include <numbers>
 
-#include "error.h"
 #include "canvas.h"
+#include "error.h"
 #include "registry.h"
 #include "zottel_figure.h"
 #include "zottel_props.h"

@@ -28,8 +28,8 @@ const Resource kRunZottel("RUNZOTT.ANM", [] {
         program += reel.Show(pose);
     }
     program += "goto run\n";
-    return EncodeAnimation("RUNZOTT.ANM", kModeTransparent,
-                           AssembleProgram("RUNZOTT.ANM", program), reel.Frames());
+    return EncodeAnimation("RUNZOTT.ANM", kModeTransparent, AssembleProgram("RUNZOTT.ANM", program),
+                           reel.Frames());
 });
 
 }  // namespace

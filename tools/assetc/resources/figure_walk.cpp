@@ -151,8 +151,8 @@ const Resource kZottel3("ZOTTEL3.ANM", [] {
     Reel reel(kCatcherAnchorX, kCatcherAnchorY);
     std::string program = reel.Show(Catch());
     program += "walk:\n" + WalkCycles(reel, -1) + "goto walk\n";
-    return EncodeAnimation("ZOTTEL3.ANM", kModeTransparent,
-                           AssembleProgram("ZOTTEL3.ANM", program), reel.Frames());
+    return EncodeAnimation("ZOTTEL3.ANM", kModeTransparent, AssembleProgram("ZOTTEL3.ANM", program),
+                           reel.Frames());
 });
 
 }  // namespace

@@ -24,7 +24,8 @@ GlyphRecipe Shaped(char code, Sign shape, int shapeWidth, int width = 0) {
     return {.Code = code, .Shape = shape, .ShapeWidth = shapeWidth, .Width = width};
 }
 
-std::vector<GlyphRecipe> With(std::vector<GlyphRecipe> recipes, const std::vector<GlyphRecipe>& more) {
+std::vector<GlyphRecipe> With(std::vector<GlyphRecipe> recipes,
+                              const std::vector<GlyphRecipe>& more) {
     recipes.insert(recipes.end(), more.begin(), more.end());
     return recipes;
 }
@@ -77,7 +78,7 @@ Bytes Font1() {
                     .ShadowDx = 2,
                     .ShadowDy = 2};
     std::vector<GlyphRecipe> recipes = With(GlyphsFor("0123456789+-=?KAROSZTELNJMI"),
-                                        {Operator('*', U'\u00B7', 1.8), Operator('/', U':')});
+                                            {Operator('*', U'\u00B7', 1.8), Operator('/', U':')});
     std::vector<Glyph> glyphs = RenderFont(style, recipes);
     int height = glyphs.front().Picture.Height;
     glyphs.push_back({'r', Mark(true, height)});

@@ -39,7 +39,8 @@ constexpr Box kFractionWord = {130, 118, 210, 134};  // the rating word at y = 1
 constexpr int kFractionGround = 186;
 
 // Game 5 ("BCKGRND5.PCX"): station centres and the centres of the step texts.
-constexpr int kStations[6][2] = {{100, 115}, {98, 59}, {161, 38}, {222, 60}, {223, 117}, {160, 140}};
+constexpr int kStations[6][2] = {{100, 115}, {98, 59},   {161, 38},
+                                 {222, 60},  {223, 117}, {160, 140}};
 constexpr int kSteps[6][2] = {{123, 87}, {104, 31}, {217, 31}, {196, 88}, {217, 144}, {103, 144}};
 constexpr int kStationRadius = 13;
 constexpr int kStepHalfWidth = 20, kStepHalfHeight = 7;

@@ -65,7 +65,8 @@ Image Scene1() {
     FillBox(c, top, pal::Ink);
     // The fence board the marks are written on, low along the path.
     const Box& marks = layout::kGame1Marks;
-    for (int x = marks.X0 + 6; x < marks.X1; x += 52) world::Post(c, x, marks.Y1, layout::kGame1Ground - 6, 4);
+    for (int x = marks.X0 + 6; x < marks.X1; x += 52)
+        world::Post(c, x, marks.Y1, layout::kGame1Ground - 6, 4);
     BoardOver(c, {marks.X0 - 2, marks.Y0 - 2, marks.X1 + 2, marks.Y1 + 2}, kSlateColours[0], 3);
     FillBox(c, marks, pal::Ink);
     // Ten little notches above the board count the tasks.
@@ -123,7 +124,8 @@ Image Scene4() {
     c.FillRect(0, g, edge, 3, pal::GrassDark);
     c.FillRect(0, g + 14, edge, 2, kEdgeColours[1]);
     c.FillRect(0, g + 28, edge, 2, kEdgeColours[1]);
-    for (int x = 6; x < edge - 8; x += 23) c.FillRect(x, g + 20 + (x % 3) * 3, 4, 2, kEdgeColours[2]);
+    for (int x = 6; x < edge - 8; x += 23)
+        c.FillRect(x, g + 20 + (x % 3) * 3, 4, 2, kEdgeColours[2]);
     // A warning post with a red-white band at the edge.
     world::Post(c, edge - 8, g - 28, g, 4);
     c.FillRect(edge - 8, g - 28, 4, 4, pal::Red);
@@ -141,7 +143,8 @@ Image Scene4() {
 
 // ---- Games 3 and 8: the climbing pole and the board of the sum grid --------
 
-const std::vector<Index> kPoleColours = SceneColours("BCKGRND2.PCX", {{236, 60, 80}, {168, 36, 60}});
+const std::vector<Index> kPoleColours =
+    SceneColours("BCKGRND2.PCX", {{236, 60, 80}, {168, 36, 60}});
 
 Image Scene2() {
     Picture p;
@@ -259,9 +262,10 @@ Image Scene3() {
     cairo_fill(hedge);
     for (int x = w.X0 - 10; x <= w.X1 + 8; x += 12) c.FillCircle(x, w.Y0 - 4, 2, pal::LeafLight);
     // A few blossoms at the hedge's ends, clear of the rating word.
-    const int blossoms[][3] = {{w.X0 - 9, w.Y0 + 3, pal::FlowerPink}, {w.X0 - 5, w.Y0 + 9, pal::FlowerWhite},
-                               {w.X0 - 10, w.Y1 + 1, pal::FlowerYellow}, {w.X1 + 6, w.Y0 + 1, pal::FlowerWhite},
-                               {w.X1 + 10, w.Y0 + 7, pal::FlowerPink}, {w.X1 + 5, w.Y1 + 2, pal::FlowerYellow}};
+    const int blossoms[][3] = {
+        {w.X0 - 9, w.Y0 + 3, pal::FlowerPink},    {w.X0 - 5, w.Y0 + 9, pal::FlowerWhite},
+        {w.X0 - 10, w.Y1 + 1, pal::FlowerYellow}, {w.X1 + 6, w.Y0 + 1, pal::FlowerWhite},
+        {w.X1 + 10, w.Y0 + 7, pal::FlowerPink},   {w.X1 + 5, w.Y1 + 2, pal::FlowerYellow}};
     for (const auto& [x, y, colour] : blossoms) {
         const Index petals = static_cast<Index>(colour);
         c.FillRect(x - 1, y, 3, 1, petals);
@@ -324,7 +328,10 @@ Image Scene5() {
     cairo_new_path(cr);
     for (int i = 0; i <= 6; ++i) {
         const int* s = layout::kStations[i % 6];
-        if (i == 0) cairo_move_to(cr, s[0], s[1]); else cairo_line_to(cr, s[0], s[1]);
+        if (i == 0)
+            cairo_move_to(cr, s[0], s[1]);
+        else
+            cairo_line_to(cr, s[0], s[1]);
     }
     cairo_close_path(cr);
     cairo_stroke(cr);
@@ -333,7 +340,10 @@ Image Scene5() {
     cairo_new_path(cr);
     for (int i = 0; i <= 6; ++i) {
         const int* s = layout::kStations[i % 6];
-        if (i == 0) cairo_move_to(cr, s[0], s[1]); else cairo_line_to(cr, s[0], s[1]);
+        if (i == 0)
+            cairo_move_to(cr, s[0], s[1]);
+        else
+            cairo_line_to(cr, s[0], s[1]);
     }
     cairo_close_path(cr);
     cairo_stroke(cr);
@@ -343,7 +353,8 @@ Image Scene5() {
     c.FillRect(150, 80, 10, 1, pal::WaterLight);
     c.FillRect(160, 92, 8, 1, pal::WaterLight);
     world::Tufts(c, 0, 30, 320, 160, 110, 501, true);
-    for (const auto& s : layout::kSteps) Sign(c, s[0], s[1], layout::kStepHalfWidth, layout::kStepHalfHeight);
+    for (const auto& s : layout::kSteps)
+        Sign(c, s[0], s[1], layout::kStepHalfWidth, layout::kStepHalfHeight);
     for (int i = 0; i < 6; ++i) {
         const int* s = layout::kStations[i];
         Disc(c, s[0], s[1], layout::kStationRadius, i == 0 ? kRingColours[0] : pal::BoardGreen);
@@ -354,7 +365,8 @@ Image Scene5() {
     return p.Finish();
 }
 
-const std::vector<Index> kStarColours = SceneColours("BCKGRND6.PCX", {{90, 120, 180}, {250, 200, 70}});
+const std::vector<Index> kStarColours =
+    SceneColours("BCKGRND6.PCX", {{90, 120, 180}, {250, 200, 70}});
 
 Image Scene6() {
     Picture p;
@@ -387,7 +399,8 @@ Image Scene6() {
     world::Tufts(c, 0, 30, 320, 160, 110, 601, true);
     for (const auto& o : layout::kOuter) {
         world::Board(c, o[0] - layout::kOuterHalfWidth, o[1] - layout::kOuterHalfHeight,
-                     2 * layout::kOuterHalfWidth + 1, 2 * layout::kOuterHalfHeight, pal::BoardGreen, 2);
+                     2 * layout::kOuterHalfWidth + 1, 2 * layout::kOuterHalfHeight, pal::BoardGreen,
+                     2);
     }
     // The middle: a round board with a golden rim, like a target.
     c.FillCircle(m[0], m[1], layout::kCentreRadius + 5, pal::BellDark);
@@ -395,8 +408,8 @@ Image Scene6() {
     Disc(c, m[0], m[1], layout::kCentreRadius, kStarColours[0]);
     for (int k = 0; k < 8; ++k) {
         double a = k * kPi / 4;
-        c.FillCircle(m[0] + std::cos(a) * (layout::kCentreRadius + 9), m[1] + std::sin(a) * (layout::kCentreRadius + 9), 2,
-                     pal::FlowerYellow);
+        c.FillCircle(m[0] + std::cos(a) * (layout::kCentreRadius + 9),
+                     m[1] + std::sin(a) * (layout::kCentreRadius + 9), 2, pal::FlowerYellow);
     }
     world::Tree(c, 32, 118, 15, true);
     world::Tree(c, 290, 122, 14);

@@ -70,7 +70,8 @@ void Walk(Canvas& c, int x, int y) {
     SkyAndGround(c, x, y, 28);
     c.FillRect(x + 14, y + 3, 30, 11, pal::BoardFrame);
     c.FillRect(x + 15, y + 4, 28, 9, pal::TextOutline);
-    for (int k = 0; k < 4; ++k) c.FillRect(x + 18 + 6 * k, y + 7, 4, 3, k == 2 ? pal::TextGold : pal::TextGoldDark);
+    for (int k = 0; k < 4; ++k)
+        c.FillRect(x + 18 + 6 * k, y + 7, 4, 3, k == 2 ? pal::TextGold : pal::TextGoldDark);
     c.FillRect(x + 12, y + 17, 41, 9, pal::BoardFrame);
     c.FillRect(x + 13, y + 18, 39, 7, pal::TextOutline);
     for (int k = 0; k < 5; ++k) Tick(c, x + 15 + 7 * k, y + 20, k != 3);
@@ -102,7 +103,8 @@ void Climb(Canvas& c, int x, int y) {
     for (int r = 0; r < 3; ++r) {
         for (int col = 0; col < 4; ++col) {
             bool sum = col == 3;
-            SmallBox(c, x + 20 + 8 * col + (sum ? 2 : 0), y + 5 + 9 * r, 7, 8, sum ? pal::TextGoldLight : pal::BoxFill);
+            SmallBox(c, x + 20 + 8 * col + (sum ? 2 : 0), y + 5 + 9 * r, 7, 8,
+                     sum ? pal::TextGoldLight : pal::BoxFill);
         }
     }
     SmallBox(c, x + 28, y + 14, 7, 8, pal::TextGold);
@@ -137,10 +139,12 @@ void Ring(Canvas& c, int x, int y) {
     for (int k = 0; k < 6; ++k) {
         double a = k * kPi / 3 + kPi / 6;
         c.FillCircle(cx + 16 * std::cos(a), cy + 11 * std::sin(a), 4.5, pal::BoardFrame);
-        c.FillCircle(cx + 16 * std::cos(a), cy + 11 * std::sin(a), 3.5, k == 0 ? pal::Blue : pal::BoardGreen);
+        c.FillCircle(cx + 16 * std::cos(a), cy + 11 * std::sin(a), 3.5,
+                     k == 0 ? pal::Blue : pal::BoardGreen);
     }
     c.FillRect(x, y + 30, 55, 9, pal::Sand);
-    for (int k = 0; k < 4; ++k) c.FillCircle(x + 8 + 4 * k, y + 35 - (k % 2), 2.5, k == 3 ? pal::WormLight : pal::Worm);
+    for (int k = 0; k < 4; ++k)
+        c.FillCircle(x + 8 + 4 * k, y + 35 - (k % 2), 2.5, k == 3 ? pal::WormLight : pal::Worm);
     c.FillRect(x + 21, y + 33, 1, 1, pal::Pupil);
     Furball(c, x + 40, y + 33, 4);
 }
@@ -250,7 +254,8 @@ Image Logo() {
     cairo_move_to(cr, cx - 13.5, cy + 2);
     cairo_curve_to(cr, cx - 6, cy + 12, cx - 22, cy + 18, cx - 10, cy + 30);
     cairo_stroke(cr);
-    for (int k = 0; k < 3; ++k) c.FillRect(cx - 16 + 2 * k, cy + 9 + 7 * k, 4, 3, k % 2 ? pal::Red : pal::Blue);
+    for (int k = 0; k < 3; ++k)
+        c.FillRect(cx - 16 + 2 * k, cy + 9 + 7 * k, 4, 3, k % 2 ? pal::Red : pal::Blue);
     Tick(c, cx + 12, cy + 14, true);
     cairo_restore(cr);
     // The name.
@@ -469,7 +474,8 @@ Image Menu() {
     world::Tree(c, 26, 176, 16, true);
     world::Tufts(c, 0, 128, 320, 200, 50, 81);
     ExitSign(c);
-    const int items[8][2] = {{62, 58}, {142, 58}, {220, 58}, {62, 116}, {142, 116}, {220, 116}, {62, 175}, {142, 175}};
+    const int items[8][2] = {{62, 58},   {142, 58},  {220, 58}, {62, 116},
+                             {142, 116}, {220, 116}, {62, 175}, {142, 175}};
     const Vignette pictures[8] = {Walk, Push, Climb, Fraction, Ring, Star, Lines, Swap};
     for (int i = 0; i < 8; ++i) {
         auto [x, y] = items[i];

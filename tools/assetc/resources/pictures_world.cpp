@@ -41,11 +41,15 @@ void UseLettering(cairo_t* cr, double size) {
     cairo_font_options_destroy(options);
 }
 
-void Puff(Canvas& canvas, double x, double y, double r, Index colour) { canvas.FillCircle(x, y, r, colour); }
+void Puff(Canvas& canvas, double x, double y, double r, Index colour) {
+    canvas.FillCircle(x, y, r, colour);
+}
 
 }  // namespace
 
-Picture::Picture() : canvas_(320, 200) { canvas_.Smooth(false); }
+Picture::Picture() : canvas_(320, 200) {
+    canvas_.Smooth(false);
+}
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
@@ -62,7 +66,8 @@ void Sky(Canvas& canvas, int top, int bottom) {
     // The upper bands are taller: the haze is only a thin strip at the horizon.
     const double share[] = {0.0, 0.30, 0.62, 0.86, 1.0};
     for (int k = 0; k < 4; ++k) {
-        double y0 = top + std::round(share[k] * height), y1 = top + std::round(share[k + 1] * height);
+        double y0 = top + std::round(share[k] * height),
+               y1 = top + std::round(share[k + 1] * height);
         canvas.FillRect(0, y0, canvas.Width(), y1 - y0, bands[k]);
     }
 }
@@ -94,7 +99,8 @@ void Hills(Canvas& canvas, int farBase, int nearBase, uint32_t seed) {
     auto ridge = [&](int base, double height, double wave, Index fill, Index shade) {
         double p1 = phase(random), p2 = phase(random);
         auto top = [&](double x) {
-            return base - height * (0.6 + 0.4 * std::sin(x / wave + p1)) - height * 0.25 * std::sin(x / (wave * 0.43) + p2);
+            return base - height * (0.6 + 0.4 * std::sin(x / wave + p1)) -
+                   height * 0.25 * std::sin(x / (wave * 0.43) + p2);
         };
         cairo_new_path(cr);
         cairo_move_to(cr, 0, nearBase + 1);
@@ -106,7 +112,8 @@ void Hills(Canvas& canvas, int farBase, int nearBase, uint32_t seed) {
         // The lower part of each hill lies in shade, following its contour.
         cairo_new_path(cr);
         cairo_move_to(cr, 0, base + 1);
-        for (int x = 0; x <= canvas.Width(); x += 2) cairo_line_to(cr, x, top(x) + 0.55 * (base - top(x)) + 2);
+        for (int x = 0; x <= canvas.Width(); x += 2)
+            cairo_line_to(cr, x, top(x) + 0.55 * (base - top(x)) + 2);
         cairo_line_to(cr, canvas.Width(), base + 1);
         cairo_close_path(cr);
         canvas.Use(shade);
@@ -122,11 +129,13 @@ void Meadow(Canvas& canvas, int top) {
     canvas.FillRect(0, top, canvas.Width(), std::max(2, h / 6), pal::GrassLight);
 }
 
-void Tufts(Canvas& canvas, double x0, double y0, double x1, double y1, int count, uint32_t seed, bool flowers) {
+void Tufts(Canvas& canvas, double x0, double y0, double x1, double y1, int count, uint32_t seed,
+           bool flowers) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> ux(x0, x1), uy(y0, y1);
     std::uniform_int_distribution<int> pick(0, 9);
-    const Index petals[] = {pal::FlowerRed, pal::FlowerYellow, pal::FlowerWhite, pal::FlowerPink, pal::FlowerBlue};
+    const Index petals[] = {pal::FlowerRed, pal::FlowerYellow, pal::FlowerWhite, pal::FlowerPink,
+                            pal::FlowerBlue};
     cairo_t* cr = canvas.Cr();
     cairo_set_line_width(cr, 1);
     for (int k = 0; k < count; ++k) {
@@ -136,7 +145,8 @@ void Tufts(Canvas& canvas, double x0, double y0, double x1, double y1, int count
             Index petal = petals[pick(random) % 5];
             canvas.FillRect(x - 1.5, y - 1, 3, 1, petal);
             canvas.FillRect(x - 0.5, y - 2, 1, 3, petal);
-            canvas.FillRect(x - 0.5, y - 1, 1, 1, pal::FlowerYellow == petal ? pal::FlowerWhite : pal::FlowerYellow);
+            canvas.FillRect(x - 0.5, y - 1, 1, 1,
+                            pal::FlowerYellow == petal ? pal::FlowerWhite : pal::FlowerYellow);
             continue;
         }
         canvas.Use(kind < 6 ? pal::GrassDark : pal::GrassLight);
@@ -165,13 +175,17 @@ void Tree(Canvas& canvas, double x, double groundY, double size, bool apples) {
     canvas.FillAndStroke(pal::Bark, pal::BarkDark, 1);
     canvas.FillRect(x - trunkW * 0.2, trunkTop + 4, 2, groundY - trunkTop - 8, pal::BarkLight);
     double cy = groundY - size * 1.55;
-    const double puffs[][3] = {{-0.55, 0.15, 0.62}, {0.55, 0.15, 0.62}, {0, -0.35, 0.75}, {0, 0.25, 0.7}};
-    for (const auto& p : puffs) canvas.FillCircle(x + p[0] * size, cy + p[1] * size, p[2] * size + 1.5, pal::LeafDark);
-    for (const auto& p : puffs) canvas.FillCircle(x + p[0] * size, cy + p[1] * size, p[2] * size, pal::Leaf);
+    const double puffs[][3] = {
+        {-0.55, 0.15, 0.62}, {0.55, 0.15, 0.62}, {0, -0.35, 0.75}, {0, 0.25, 0.7}};
+    for (const auto& p : puffs)
+        canvas.FillCircle(x + p[0] * size, cy + p[1] * size, p[2] * size + 1.5, pal::LeafDark);
+    for (const auto& p : puffs)
+        canvas.FillCircle(x + p[0] * size, cy + p[1] * size, p[2] * size, pal::Leaf);
     canvas.FillCircle(x - size * 0.25, cy - size * 0.5, size * 0.38, pal::LeafLight);
     canvas.FillCircle(x - size * 0.7, cy + size * 0.0, size * 0.22, pal::LeafLight);
     if (apples) {
-        const double spots[][2] = {{-0.6, 0.3}, {0.3, -0.4}, {0.65, 0.35}, {-0.1, 0.5}, {-0.3, -0.1}};
+        const double spots[][2] = {
+            {-0.6, 0.3}, {0.3, -0.4}, {0.65, 0.35}, {-0.1, 0.5}, {-0.3, -0.1}};
         for (const auto& s : spots) {
             canvas.FillCircle(x + s[0] * size, cy + s[1] * size, 2.2, pal::Apple);
             canvas.FillRect(x + s[0] * size - 1, cy + s[1] * size - 1, 1, 1, pal::FlowerWhite);

@@ -9,8 +9,8 @@
 // that it leaves nothing behind when it is gone.
 #include <string>
 
-#include "program.h"
 #include "canvas.h"
+#include "program.h"
 #include "registry.h"
 #include "zottel_figure.h"
 #include "zottel_props.h"

@@ -35,7 +35,8 @@ Image Stone(int frame) {
     Canvas canvas(kSize, kSize);
     cairo_t* cr = canvas.Cr();
     auto at = [&](double r, double angle) {
-        return std::pair{kCentre + r * std::cos(angle + turn), kCentre + r * std::sin(angle + turn)};
+        return std::pair{kCentre + r * std::cos(angle + turn),
+                         kCentre + r * std::sin(angle + turn)};
     };
     // A nearly round rim with a few soft bumps that turn with it.
     auto rim = [&] {
@@ -45,8 +46,10 @@ Image Stone(int frame) {
             double a = 2 * pi * i / kPoints;
             double r = kRadius + 0.55 * std::sin(3 * a) + 0.35 * std::cos(5 * a);
             auto [x, y] = at(r, a);
-            if (i == 0) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
         cairo_close_path(cr);
     };

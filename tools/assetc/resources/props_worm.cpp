@@ -5,8 +5,8 @@
 // and step it once for each 4 pixels it runs; they present y = 150..199,
 // and the answer entries above are presented without it down to y = 152.
 // Its frames start at y = 153 or lower and it rests on y = 179, in the
-// track's back lane (y = 166..180), behind Zottel in the front lane. Never restarted: the first step goes from
-// the stored position 1 to position 2.
+// track's back lane (y = 166..180), behind Zottel in the front lane. Never restarted: the first
+// step goes from the stored position 1 to position 2.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -80,8 +80,13 @@ Image Worm(int frame) {
         for (int j = 0; j < static_cast<int>(rows.size()); ++j)
             for (int i = 0; i < static_cast<int>(rows[j].size()); ++i) {
                 char c = rows[j][i];
-                Index colour = c == '#' ? pal::Outline : c == 'w' ? pal::EyeWhite : c == 'p' ? pal::Pupil
-                             : c == 'S' ? pal::White : c == 'c' ? pal::Cheek : c == 'm' ? pal::Mouth : 0;
+                Index colour = c == '#'   ? pal::Outline
+                               : c == 'w' ? pal::EyeWhite
+                               : c == 'p' ? pal::Pupil
+                               : c == 'S' ? pal::White
+                               : c == 'c' ? pal::Cheek
+                               : c == 'm' ? pal::Mouth
+                                          : 0;
                 if (colour) picture.At(x + i, y + j) = colour;
             }
     };

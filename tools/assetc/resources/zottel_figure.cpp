@@ -28,9 +28,7 @@ struct Point {
 class Frame2D {
 public:
     explicit Frame2D(const Pose& pose)
-        : pose_(pose),
-          ry_(kBodyRadius * pose.Squash),
-          rx_(kBodyRadius / std::sqrt(pose.Squash)) {
+        : pose_(pose), ry_(kBodyRadius * pose.Squash), rx_(kBodyRadius / std::sqrt(pose.Squash)) {
         // Whole pixels for the body centre keep the eyes and mouth crisp and
         // the same from frame to frame.
         cx_ = std::round(kStageGroundX + pose.ShiftX);
@@ -106,7 +104,8 @@ void FurPath(cairo_t* cr, const Frame2D& f, double scale, double dx, double dy) 
         const Tuft& t = tufts[i];
         const Tuft& n = tufts[(i + 1) % count];
         double span = std::remainder(n.Angle - t.Angle, 2 * kPi);
-        double length = t.Length * scale * (1 - 0.6 * std::max(0.0, std::cos(t.Angle) * f.Facing()));
+        double length =
+            t.Length * scale * (1 - 0.6 * std::max(0.0, std::cos(t.Angle) * f.Facing()));
         Point tip = at(t.Angle + span * 0.1, length);
         Point shoulder = at(t.Angle - span * 0.25, length * 0.55);
         Point valley = at(t.Angle + span * 0.55, -0.8);
@@ -141,8 +140,10 @@ public:
         Canvas canvas(kStageWidth, kStageHeight);
         paint(canvas);
         Image part = canvas.ToSprite();
-        if (rim) Over(picture_, Rimmed(part, pal::Outline), -1, -1);
-        else Over(picture_, part, 0, 0);
+        if (rim)
+            Over(picture_, Rimmed(part, pal::Outline), -1, -1);
+        else
+            Over(picture_, part, 0, 0);
     }
     // Pixels set one by one (eyes, mouths), in stage coordinates.
     void Pixels(int x, int y, const std::vector<std::string>& rows,
@@ -165,7 +166,8 @@ public:
     // its side lies with it and stays crisp.
     void Stamp(Point anchor, int dx, int dy, const std::vector<std::string>& rows,
                const std::map<char, Index>& legend, bool mirror, int quarter) {
-        int ax = static_cast<int>(std::round(anchor.X)), ay = static_cast<int>(std::round(anchor.Y));
+        int ax = static_cast<int>(std::round(anchor.X)),
+            ay = static_cast<int>(std::round(anchor.Y));
         for (int j = 0; j < static_cast<int>(rows.size()); ++j) {
             int w = static_cast<int>(rows[j].size());
             for (int i = 0; i < w; ++i) {
@@ -186,7 +188,7 @@ private:
 };
 
 const std::map<char, Index> kFaceInk = {
-    {'#', pal::Outline}, {'m', pal::Mouth}, {'t', pal::Tongue}, {'w', pal::EyeWhite},
+    {'#', pal::Outline}, {'m', pal::Mouth}, {'t', pal::Tongue},  {'w', pal::EyeWhite},
     {'p', pal::Pupil},   {'c', pal::Cheek}, {'s', pal::SkyBlue}, {'S', pal::White},
 };
 
@@ -215,7 +217,8 @@ void KickingFeet(Composer& c, const Pose& pose, const Frame2D& f) {
             Ellipse(cr, sole, 4.6, 3.9, along);
             cairo_fill(cr);
             canvas.Use(pal::FootShade);
-            Ellipse(cr, {sole.X - 0.6 * std::cos(along), sole.Y - 0.6 * std::sin(along)}, 2.0, 1.8, along);
+            Ellipse(cr, {sole.X - 0.6 * std::cos(along), sole.Y - 0.6 * std::sin(along)}, 2.0, 1.8,
+                    along);
             cairo_fill(cr);
         });
         // Three beans along the toe end of the sole.
@@ -361,9 +364,8 @@ void Body(Composer& c, const Pose& pose, const Frame2D& f) {
 void Face(Composer& c, const Pose& pose, const Frame2D& f) {
     bool mirror = pose.Facing < 0;
     int quarter = f.Quarter();
-    auto stamp = [&](Point at, int dx, int dy, const std::vector<std::string>& rows, bool flip = false) {
-        c.Stamp(at, dx, dy, rows, kFaceInk, flip, quarter);
-    };
+    auto stamp = [&](Point at, int dx, int dy, const std::vector<std::string>& rows,
+                     bool flip = false) { c.Stamp(at, dx, dy, rows, kFaceInk, flip, quarter); };
     double faceX = pose.Facing * 4.0;
     for (int side : {-1, 1}) {
         // The eye on the side he turns to is the far one: a little narrower,
@@ -379,18 +381,22 @@ void Face(Composer& c, const Pose& pose, const Frame2D& f) {
                 std::vector<std::string> white =
                     far ? std::vector<std::string>{"..##..", ".#ww#.", "#wwww#", "#wwww#", "#wwww#",
                                                    "#wwww#", "#wwww#", ".#ww#.", "..##.."}
-                        : std::vector<std::string>{"..###..", ".#www#.", "#wwwww#", "#wwwww#", "#wwwww#",
-                                                   "#wwwww#", "#wwwww#", ".#www#.", "..###.."};
+                        : std::vector<std::string>{"..###..", ".#www#.", "#wwwww#",
+                                                   "#wwwww#", "#wwwww#", "#wwwww#",
+                                                   "#wwwww#", ".#www#.", "..###.."};
                 if (pose.Look == Eyes::Wide) white.insert(white.begin() + 3, white[3]);
                 stamp(e, ox, oy - (pose.Look == Eyes::Wide ? 1 : 0), white);
                 int inner = w - 2;
                 double free = inner - 3;
                 int px = ox + 1 +
-                         static_cast<int>(std::round(free / 2 + pose.LookX * free / 2 + pose.Facing * 0.5));
+                         static_cast<int>(
+                             std::round(free / 2 + pose.LookX * free / 2 + pose.Facing * 0.5));
                 px = std::clamp(px, ox + 1, ox + w - 4);
                 int py = oy + 3 + static_cast<int>(std::round(pose.LookY * 1.5));
-                if (pose.Look == Eyes::Wide) stamp(e, px + 1, py, {"pp", "pp"});
-                else stamp(e, px, py, {"Spp", "ppp", "ppp", ".p."});
+                if (pose.Look == Eyes::Wide)
+                    stamp(e, px + 1, py, {"pp", "pp"});
+                else
+                    stamp(e, px, py, {"Spp", "ppp", "ppp", ".p."});
                 break;
             }
             case Eyes::Blink:
@@ -401,8 +407,9 @@ void Face(Composer& c, const Pose& pose, const Frame2D& f) {
                 break;
             case Eyes::Squint:
                 stamp(e, ox + 1, oy + 2,
-                      side < 0 ? std::vector<std::string>{"##...", "..##.", "....#", "..##.", "##..."}
-                               : std::vector<std::string>{"...##", ".##..", "#....", ".##..", "...##"});
+                      side < 0
+                          ? std::vector<std::string>{"##...", "..##.", "....#", "..##.", "##..."}
+                          : std::vector<std::string>{"...##", ".##..", "#....", ".##..", "...##"});
                 break;
             case Eyes::Dizzy:
                 // Spirals winding opposite ways, as if the eyes still spun.
@@ -454,7 +461,8 @@ void Over(Image& dst, const Image& src, int x, int y) {
     for (int j = 0; j < src.Height; ++j) {
         for (int i = 0; i < src.Width; ++i) {
             int px = x + i, py = y + j;
-            if (src.At(i, j) == 0 || px < 0 || py < 0 || px >= dst.Width || py >= dst.Height) continue;
+            if (src.At(i, j) == 0 || px < 0 || py < 0 || px >= dst.Width || py >= dst.Height)
+                continue;
             dst.At(px, py) = src.At(i, j);
         }
     }
@@ -506,7 +514,9 @@ Frame Place(const Stage& stage, int anchorX, int anchorY) {
             static_cast<int16_t>(anchorY + cut.Top - stage.GroundY)};
 }
 
-Image Crop(const Stage& stage) { return CropToInk(stage.Picture).Picture; }
+Image Crop(const Stage& stage) {
+    return CropToInk(stage.Picture).Picture;
+}
 
 Pose Walk(int phase, double facing) {
     // Foot positions over the six phases: on the ground from +6 to -6 in

@@ -60,7 +60,7 @@ struct Pose {
     Mouth Smile = Mouth::Smile;
     bool Cheeks = true;
     Behind FarArm = Behind::AsTurned;
-    bool Sweat = false;       // a drop of effort beside the head
+    bool Sweat = false;  // a drop of effort beside the head
     // Knocked out: he lies as Tilt turns him, and his feet are given
     // relative to the body's centre, before the lean (they kick in the air
     // instead of standing on the ground).
