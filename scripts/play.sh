@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it. Options are passed
-# on to the game (try --help).
+# Installs what building and playing need (no test tools), builds the game
+# and starts it. Options are passed on to the game (try --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

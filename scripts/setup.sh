@@ -1,15 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need, when
-# they are missing. Safe to run again: it installs nothing that is there.
+# Installs the Debian or Ubuntu packages that are missing, with sudo when not
+# run as root. Safe to run again: it installs nothing that is there.
+#
+#   scripts/setup.sh          what building and playing need
+#   scripts/setup.sh --test   that and the test tools (scripts/test.sh)
 set -euo pipefail
 
-packages=(
+play=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libadplug-dev libpng-dev libcairo2-dev libfreetype-dev
   fonts-sil-andika
+)
+# The tests, the benchmarks, the window under Xvfb and the package check.
+test=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick
+  dpkg-dev desktop-file-utils appstream
 )
+
+packages=("${play[@]}")
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test[@]}") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
+
+# Without apt: go on when the build's tools and libraries are there already,
+# else say what to install.
+found() {
+  for tool in cmake ninja pkg-config c++; do command -v "$tool" >/dev/null || return 1; done
+  pkg-config --exists sdl2 adplug libpng cairo freetype2
+}
+if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+  found && exit 0
+  cat >&2 <<'EOF'
+This system has no apt, so nothing was installed. Building and playing need a
+C++20 compiler, CMake 3.22 or newer, Ninja, pkg-config, SDL 2, AdPlug, libpng,
+cairo, FreeType and the Andika font. Fedora: gcc-c++ cmake ninja-build
+pkgconf-pkg-config SDL2-devel adplug-devel libpng-devel cairo-devel
+freetype-devel sil-andika-fonts. Arch: base-devel cmake ninja pkgconf sdl2
+adplug libpng cairo freetype2 and ttf-andika (AUR). Homebrew: cmake ninja
+pkg-config sdl2 adplug libpng cairo freetype and the font-andika cask. The
+tests also need GoogleTest, Google Benchmark, Xvfb, xauth, xwininfo,
+ImageMagick, desktop-file-utils and appstream. The asset compiler looks for
+Andika in /usr/share/fonts/truetype/andika, where Debian puts it.
+EOF
+  exit 1
+fi
 
 missing=()
 for p in "${packages[@]}"; do

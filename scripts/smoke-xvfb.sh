@@ -31,7 +31,7 @@ fi
 
 if [ -z "${SMOKE_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xauth import; do
-    command -v "$tool" >/dev/null || { echo "smoke: $tool is missing (scripts/setup.sh)" >&2; exit 2; }
+    command -v "$tool" >/dev/null || { echo "smoke: $tool is missing (scripts/setup.sh --test)" >&2; exit 2; }
   done
   args=("$zottel" "$shot")
   [ -n "$script" ] && args+=("$script")

@@ -5,7 +5,7 @@
 # cannot break unnoticed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --test
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 cmake --preset release >/dev/null
