@@ -2,13 +2,17 @@
 // virtual time), and runs the program on the machine.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/main_sequence.h"
+#include "tasks/tasks.h"
+#include "zar_format.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ constexpr const char* kUsage = R"(Usage: zottel [options]
   --no-mouse          play with the keys 2 4 6 8 and Enter instead
   --no-music-driver   run as on a PC without the music driver
   --data DIR          where ZOTTEL.ZAR and the songs are
+  --tasks FILE        spiel 7 plays a teacher's own tasks (see the README)
   --square-pixels     no 4:3 stretch of the picture
   --fullscreen        start in fullscreen (Alt+Enter or F11 toggles)
 )";
@@ -81,6 +86,8 @@ bool ParseOptions(int argc, char** argv, Machine::Options& o) {
             ok = text(o.WavPath);
         else if (arg == "--data")
             ok = text(o.DataDir);
+        else if (arg == "--tasks")
+            ok = text(o.TasksPath);
         else if (arg == "--heap")
             ok = number(o.HeapBytes);
         else if (arg == "--seed")
@@ -99,11 +106,52 @@ bool ParseOptions(int argc, char** argv, Machine::Options& o) {
     return true;
 }
 
+// The archive as the game would read it, so that a teacher's tasks can take
+// the place of its LINES.TXT.
+bool ReadArchive(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// --tasks: the file, checked, becomes game 7's LINES.TXT inside the archive
+// the machine opens. Returns false (after saying why) when it cannot.
+bool UseTasks(Machine::Options& o) {
+    if (o.TasksPath.empty()) return true;
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!Tasks::ReadFile(o.TasksPath, bytes, reason)) {
+        std::cerr << "zottel: " << o.TasksPath << ": " << reason << "\n";
+        return false;
+    }
+    const Tasks::Result result = Tasks::Parse(bytes);
+    for (const std::string& line :
+         Tasks::Report("zottel", o.TasksPath, result, "the game did not start"))
+        std::cerr << line << "\n";
+    if (result.Refused()) return false;
+    const std::string archivePath = o.DataDir + "/ZOTTEL.ZAR";
+    std::vector<uint8_t> archive;
+    if (!ReadArchive(archivePath, archive)) {
+        std::cerr << "zottel: --tasks: cannot read " << archivePath << "\n";
+        return false;
+    }
+    try {
+        o.FilesInMemory["ZOTTEL.ZAR"] =
+            zar::Replace(archive, "LINES.TXT", Tasks::EncodeLines(result.Tasks));
+    } catch (const zar::ZarError& error) {
+        std::cerr << "zottel: --tasks: " << archivePath << ": " << error.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Machine::Options options;
-    if (!ParseOptions(argc, argv, options)) return 2;
+    if (!ParseOptions(argc, argv, options) || !UseTasks(options)) return 2;
     std::string error;
     std::unique_ptr<Machine::Host> host = options.Headless
                                               ? Machine::CreateHeadlessHost(options, error)

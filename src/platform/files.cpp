@@ -39,6 +39,19 @@ std::FILE* FileFor(int handle) {
     return files[static_cast<size_t>(handle)];
 }
 
+// A file the runner prepared in memory under this DOS name, else the one in
+// the data directory.
+std::FILE* OpenFile(std::string_view dosName) {
+    const auto& prepared = CurrentOptions().FilesInMemory;
+    if (auto file = prepared.find(std::string(dosName)); file != prepared.end()) {
+        // fmemopen wants a writable buffer, but a file opened "rb" is only read.
+        auto& bytes = const_cast<std::vector<uint8_t>&>(file->second);
+        return bytes.empty() ? nullptr : fmemopen(bytes.data(), bytes.size(), "rb");
+    }
+    const std::string path = HostPath(dosName);
+    return path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+}
+
 }  // namespace
 
 void Internal::ResetFiles() {
@@ -52,8 +65,7 @@ void Internal::CloseFiles() {
 }
 
 int FileOpen(std::string_view dosName) {
-    const std::string path = HostPath(dosName);
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(dosName);
     Trace("file " + std::string(dosName) + (file ? "" : " missing"));
     if (!file) return -1;
     for (size_t i = 0; i < files.size(); ++i) {

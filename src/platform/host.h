@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Options {
     std::string TracePath;   // event log, one line an event
     std::string WavPath;     // headless: the run's audio as a WAV file
     std::string DataDir;     // empty: found beside the executable
+    std::string TasksPath;   // a teacher's tasks for game 7 (the runner reads it)
+    // Files the runner prepared, by DOS name: each stands in for the data
+    // folder's file of that name (the archive with a teacher's tasks in it).
+    std::map<std::string, std::vector<uint8_t>> FilesInMemory;
     uint32_t HeapBytes = 0;  // 0: the default budget
     bool NoMouse = false;
     bool NoMusicDriver = false;

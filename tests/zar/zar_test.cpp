@@ -40,6 +40,28 @@ TEST(ZarRead, ListsWhatWasPacked) {
     EXPECT_EQ(entries[0].Size, 5);
 }
 
+TEST(ZarReplace, PutsTheNewBytesBehindAndMovesNothingElse) {
+    const std::vector<uint8_t> archive =
+        zar::Pack({{"A.SPR", Bytes("aaaa")}, {"LINES.TXT", Bytes("old")}, {"B.SPR", Bytes("b")}});
+    const std::vector<uint8_t> replaced = zar::Replace(archive, "lines.txt", Bytes("newer"));
+    EXPECT_TRUE(zar::Verify(replaced).empty());
+    // Only the replaced entry's offset and size change in the copy.
+    size_t changed = 0;
+    for (size_t i = 0; i < archive.size(); ++i) changed += archive[i] != replaced[i];
+    EXPECT_LE(changed, 8u);
+    const std::vector<zar::Entry> before = zar::ReadDirectory(archive);
+    const std::vector<zar::Entry> after = zar::ReadDirectory(replaced);
+    EXPECT_EQ(after[0].Offset, before[0].Offset);
+    EXPECT_EQ(after[2].Offset, before[2].Offset);
+    EXPECT_EQ(after[1].Offset, static_cast<int64_t>(archive.size()));
+    EXPECT_EQ(after[1].Size, 5);
+    EXPECT_EQ(std::string(replaced.end() - 5, replaced.end()), "newer");
+
+    EXPECT_THROW(zar::Replace(archive, "NONE.TXT", Bytes("x")), zar::ZarError);
+    std::vector<uint8_t> cut(archive.begin(), archive.end() - 1);
+    EXPECT_THROW(zar::Replace(cut, "LINES.TXT", Bytes("x")), zar::ZarError);
+}
+
 TEST(ZarVerify, FindsEntriesOutsideTheFileAndBadNames) {
     std::vector<uint8_t> archive = zar::Pack({{"A.SPR", Bytes("1234")}});
     std::vector<uint8_t> cut(archive.begin(), archive.end() - 1);

@@ -4,6 +4,7 @@
 
 #include "error.h"
 #include "manifest.h"
+#include "tasks/tasks.h"
 
 namespace assetc {
 namespace {
@@ -86,6 +87,19 @@ void CheckLines(const std::string& name, const Bytes& bytes) {
     }
 }
 
+// A teacher's task may hold any of these characters in any of its 16 places:
+// each must have its glyph, and 16 of the widest must fit the board.
+void CheckTeachersCharacters(const std::vector<Glyph>& glyphs) {
+    int widest = 0;
+    for (const char* c = Tasks::kCharacters; *c; ++c) {
+        if (*c != ' ' && !Find(glyphs, *c))
+            Refuse("FONT2.FNT", std::string("a task may hold '") + *c + "', which has no glyph");
+        widest = std::max(widest, StringWidth(glyphs, std::string(1, *c)));
+    }
+    if (widest * static_cast<int>(Tasks::kPlaces) > 288)
+        Refuse("FONT2.FNT", "16 of its widest task characters do not fit game 7's board");
+}
+
 }  // namespace
 
 int StringWidth(const std::vector<Glyph>& glyphs, const std::string& text) {
@@ -140,6 +154,7 @@ void CheckTogether(const std::map<std::string, Bytes>& resources) {
         taskFont.Texts.push_back({pair.Solution, "game 7 solution line", 288});
     }
     for (const DrawnText& text : taskFont.Texts) CheckText(taskFont, glyphs, text);
+    CheckTeachersCharacters(glyphs);
 }
 
 }  // namespace assetc

@@ -1,4 +1,5 @@
-// zar: packs, lists, extracts and checks the game's resource archive.
+// zar: packs, lists, extracts and checks the game's resource archive, and
+// makes game 7's LINES.TXT from a teacher's task file.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "tasks/tasks.h"
 #include "zar_format.h"
 
 namespace fs = std::filesystem;
@@ -90,11 +92,30 @@ int Verify(const fs::path& archivePath) {
     return problems.empty() ? 0 : 1;
 }
 
+// A teacher's task file into game 7's LINES.TXT; refused, with every problem,
+// unless the exercise can play it.
+int Lines(const std::string& tasksPath, const fs::path& out) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!Tasks::ReadFile(tasksPath, bytes, reason)) {
+        std::cerr << "zar: " << tasksPath << ": " << reason << "\n";
+        return 2;
+    }
+    const Tasks::Result result = Tasks::Parse(bytes);
+    for (const std::string& line :
+         Tasks::Report("zar", tasksPath, result, out.string() + " not written"))
+        std::cerr << line << "\n";
+    if (result.Refused()) return 2;
+    WriteFile(out, Tasks::EncodeLines(result.Tasks));
+    return 0;
+}
+
 int Usage() {
     std::cerr << "usage: zar pack OUT.ZAR FILE...|DIR\n"
                  "       zar list ARCHIVE\n"
                  "       zar extract ARCHIVE DIR\n"
-                 "       zar verify ARCHIVE\n";
+                 "       zar verify ARCHIVE\n"
+                 "       zar lines TASKS.txt OUT    (game 7's LINES.TXT from a teacher's tasks)\n";
     return 2;
 }
 
@@ -108,6 +129,7 @@ int main(int argc, char** argv) {
         if (command == "list" && argc == 3) return List(argv[2]);
         if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
         if (command == "verify" && argc == 3) return Verify(argv[2]);
+        if (command == "lines" && argc == 4) return Lines(argv[2], argv[3]);
     } catch (const std::exception& error) {
         std::cerr << "zar: " << error.what() << "\n";
         return 1;

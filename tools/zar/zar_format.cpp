@@ -97,6 +97,26 @@ std::vector<Entry> ReadDirectory(std::span<const uint8_t> archive) {
     return entries;
 }
 
+std::vector<uint8_t> Replace(std::span<const uint8_t> archive, std::string_view name,
+                             std::span<const uint8_t> bytes) {
+    if (std::vector<std::string> problems = Verify(archive); !problems.empty())
+        throw ZarError(problems.front());
+    const std::string stored = StoredName(name);
+    const std::vector<Entry> entries = ReadDirectory(archive);
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [&](const Entry& e) { return e.Name == stored; });
+    if (entry == entries.end()) throw ZarError("no resource \"" + stored + "\" to replace");
+    if (archive.size() + bytes.size() > INT32_MAX) throw ZarError("archive exceeds 2 GB");
+    std::vector<uint8_t> out(archive.begin(), archive.end());
+    std::vector<uint8_t> place;
+    PutLe(place, archive.size(), 4);
+    PutLe(place, bytes.size(), 4);
+    const size_t at = kHeaderBytes + static_cast<size_t>(entry - entries.begin()) * kEntryBytes;
+    std::copy(place.begin(), place.end(), out.begin() + static_cast<std::ptrdiff_t>(at + 13));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
 std::vector<std::string> Verify(std::span<const uint8_t> archive) {
     std::vector<std::string> problems;
     std::vector<Entry> entries;

@@ -49,6 +49,11 @@ std::vector<uint8_t> Pack(const std::vector<File>& files);
 // The directory as the header's entry count gives it. Throws ZarError when
 // the header or the directory is cut short.
 std::vector<Entry> ReadDirectory(std::span<const uint8_t> archive);
+// The archive with one resource's bytes replaced: they go behind everything
+// else and its entry points there, so no other offset moves. Throws ZarError
+// for an archive that does not verify or that has no such entry.
+std::vector<uint8_t> Replace(std::span<const uint8_t> archive, std::string_view name,
+                             std::span<const uint8_t> bytes);
 // Every problem found: bad header, entries reaching outside the file or into
 // the directory, names that the game could never find. Empty when sound.
 std::vector<std::string> Verify(std::span<const uint8_t> archive);
