@@ -1,11 +1,14 @@
 // zottel: reads the command line, picks the host (a window, or headless with
 // virtual time), and runs the program on the machine.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
@@ -16,21 +19,48 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: zottel [options]
-  --headless          no window: virtual time, input from --script
-  --script FILE       scripted input (see docs/script.md)
-  --shots DIR         folder for the script's screenshots
-  --trace FILE        write the event log (see docs/trace.md)
-  --wav FILE          headless: write what the run sounded like
-  --heap BYTES        free memory at start (default 573440)
-  --seed N            random seed of a headless run (default 1)
-  --no-mouse          play with the keys 2 4 6 8 and Enter instead
-  --no-music-driver   run as on a PC without the music driver
-  --data DIR          where ZOTTEL.ZAR and the songs are
-  --tasks FILE        spiel 7 plays a teacher's own tasks (see the README)
-  --square-pixels     no 4:3 stretch of the picture
-  --fullscreen        start in fullscreen (Alt+Enter or F11 toggles)
-)";
+using Machine::Options;
+
+struct Number {
+    uint32_t Options::*field;
+    uint32_t least;
+};
+using Field = std::variant<bool Options::*, std::string Options::*, Number>;
+
+// One row per option: the usage text is made from this table too.
+struct Option {
+    std::string_view name;
+    std::string_view value;  // empty for a switch
+    std::string_view help;
+    Field field;
+};
+
+constexpr Option kOptions[] = {
+    {"--headless", "", "no window: virtual time, input from --script", &Options::Headless},
+    {"--script", "FILE", "scripted input (see docs/script.md)", &Options::ScriptPath},
+    {"--shots", "DIR", "folder for the script's screenshots", &Options::ShotsDir},
+    {"--trace", "FILE", "write the event log (see docs/trace.md)", &Options::TracePath},
+    {"--wav", "FILE", "headless: write what the run sounded like", &Options::WavPath},
+    {"--heap", "BYTES", "free memory at start (default 573440)", Number{&Options::HeapBytes, 1}},
+    {"--seed", "N", "random seed of a headless run (default 1)", Number{&Options::Seed, 0}},
+    {"--no-mouse", "", "play with the keys 2 4 6 8 and Enter instead", &Options::NoMouse},
+    {"--no-music-driver", "", "run as on a PC without the music driver", &Options::NoMusicDriver},
+    {"--data", "DIR", "where ZOTTEL.ZAR and the songs are", &Options::DataDir},
+    {"--tasks", "FILE", "spiel 7 plays a teacher's own tasks (see the README)",
+     &Options::TasksPath},
+    {"--square-pixels", "", "no 4:3 stretch of the picture", &Options::SquarePixels},
+    {"--fullscreen", "", "start in fullscreen (Alt+Enter or F11 toggles)", &Options::Fullscreen},
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: zottel [options]\n";
+    for (const Option& option : kOptions) {
+        std::string left(option.name);
+        if (!option.value.empty()) left += " " + std::string(option.value);
+        left.resize(std::max<size_t>(left.size() + 1, 20), ' ');
+        out << "  " << left << option.help << "\n";
+    }
+}
 
 namespace fs = std::filesystem;
 
@@ -50,58 +80,73 @@ std::string FindDataDir() {
     return (exe / "data").string();
 }
 
-bool ParseNumber(const char* text, uint32_t& value) {
-    char* end = nullptr;
-    const unsigned long parsed = std::strtoul(text, &end, 10);
-    if (!*text || *end || parsed > 0xFFFFFFFFul) return false;
+// Plain decimal digits only: no sign, no spaces, no other base.
+bool ParseNumber(std::string_view text, uint32_t least, uint32_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t parsed = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        parsed = parsed * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (parsed < least || parsed > 0xFFFFFFFFu) return false;
     value = static_cast<uint32_t>(parsed);
     return true;
 }
 
-// Returns false (after a message) when the command line cannot be used.
-bool ParseOptions(int argc, char** argv, Machine::Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        auto text = [&](std::string& out) { return hasValue ? (out = argv[++i], true) : false; };
-        auto number = [&](uint32_t& out) { return hasValue && ParseNumber(argv[++i], out); };
-        bool ok = true;
-        if (arg == "--headless")
-            o.Headless = true;
-        else if (arg == "--no-mouse")
-            o.NoMouse = true;
-        else if (arg == "--no-music-driver")
-            o.NoMusicDriver = true;
-        else if (arg == "--square-pixels")
-            o.SquarePixels = true;
-        else if (arg == "--fullscreen")
-            o.Fullscreen = true;
-        else if (arg == "--script")
-            ok = text(o.ScriptPath);
-        else if (arg == "--shots")
-            ok = text(o.ShotsDir);
-        else if (arg == "--trace")
-            ok = text(o.TracePath);
-        else if (arg == "--wav")
-            ok = text(o.WavPath);
-        else if (arg == "--data")
-            ok = text(o.DataDir);
-        else if (arg == "--tasks")
-            ok = text(o.TasksPath);
-        else if (arg == "--heap")
-            ok = number(o.HeapBytes);
-        else if (arg == "--seed")
-            ok = number(o.Seed);
-        else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        } else
-            ok = false;
-        if (!ok) {
-            std::cerr << "zottel: cannot use " << arg << "\n" << kUsage;
-            return false;
-        }
+// Stores one value; returns what is wrong with it, or nothing.
+std::string Store(const Option& option, std::string_view value, Options& o) {
+    if (auto* text = std::get_if<std::string Options::*>(&option.field)) {
+        if (value.empty()) return "needs a value that is not empty";
+        o.*(*text) = value;
+    } else if (auto* number = std::get_if<Number>(&option.field)) {
+        if (!ParseNumber(value, number->least, o.*(number->field)))
+            return "needs a whole number from " + std::to_string(number->least) + " to 4294967295";
     }
+    return {};
+}
+
+const Option* FindOption(std::string_view name) {
+    for (const Option& option : kOptions)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+// A value as quoted in a message: long ones are cut.
+std::string Quote(std::string_view value) {
+    constexpr size_t kShown = 40;
+    if (value.size() <= kShown) return "\"" + std::string(value) + "\"";
+    return "\"" + std::string(value.substr(0, kShown)) + "...\"";
+}
+
+bool Refuse(std::string_view what) {
+    std::cerr << "zottel: " << what << "\n";
+    PrintUsage(std::cerr);
+    return false;
+}
+
+// Returns false (after a message and the usage) when the command line cannot
+// be used.
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage(std::cout);
+            std::exit(0);
+        }
+        const Option* option = FindOption(arg);
+        if (!option) return Refuse("unknown option " + Quote(arg));
+        if (auto* flag = std::get_if<bool Options::*>(&option->field)) {
+            o.*(*flag) = true;
+            continue;
+        }
+        // A value that looks like the next option is a value left out.
+        if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--"))
+            return Refuse(std::string(arg) + " needs a value");
+        const std::string_view value = argv[++i];
+        if (const std::string why = Store(*option, value, o); !why.empty())
+            return Refuse(std::string(arg) + " " + why + ", not " + Quote(value));
+    }
+    if (!o.WavPath.empty() && !o.Headless) return Refuse("--wav works only with --headless");
     if (o.DataDir.empty()) o.DataDir = FindDataDir();
     return true;
 }
@@ -118,7 +163,7 @@ bool ReadArchive(const std::string& path, std::vector<uint8_t>& bytes) {
 
 // --tasks: the file, checked, becomes game 7's LINES.TXT inside the archive
 // the machine opens. Returns false (after saying why) when it cannot.
-bool UseTasks(Machine::Options& o) {
+bool UseTasks(Options& o) {
     if (o.TasksPath.empty()) return true;
     std::vector<uint8_t> bytes;
     std::string reason;
@@ -150,7 +195,7 @@ bool UseTasks(Machine::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Machine::Options options;
+    Options options;
     if (!ParseOptions(argc, argv, options) || !UseTasks(options)) return 2;
     std::string error;
     std::unique_ptr<Machine::Host> host = options.Headless
