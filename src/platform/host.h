@@ -72,6 +72,9 @@ Host& CurrentHost();
 // keystroke: low byte character, high byte scan code.
 void PushKeystroke(uint16_t keystroke);
 bool KeystrokeQueued();
+// What the program's latest idle pass for input looked for.
+enum class InputLook : uint8_t { Keys, Click };
+InputLook CurrentInputLook();
 // The host pointer's place in the 320 x 200 picture (clamped to it). The mouse
 // driver reports its change as motion; a reset makes the next report carry the
 // whole position, so the program's pointer follows the host pointer exactly.

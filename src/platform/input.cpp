@@ -21,9 +21,15 @@ struct Input {
     Point pressedAt;  // position of the first unread press
     uint16_t presses = 0;
     bool keyJustRead = false;
+    InputLook look = InputLook::Keys;
 };
 
 Input input;
+
+void LookFor(InputLook look) {
+    input.look = look;
+    Idle(IdleReason::Input);
+}
 
 int ClampTo(int value, int limit) {
     return std::clamp(value, 0, limit - 1);
@@ -69,6 +75,10 @@ uint16_t KeystrokeForCharacter(char character) {
 void PushKeystroke(uint16_t keystroke) {
     input.keys.push_back(keystroke);
 }
+InputLook CurrentInputLook() {
+    return input.look;
+}
+
 bool KeystrokeQueued() {
     return !input.keys.empty() || input.presses > 0;
 }
@@ -81,12 +91,12 @@ bool KeyWaiting() {
         input.keyJustRead = false;
         return false;
     }
-    Idle(IdleReason::Input);
+    LookFor(InputLook::Keys);
     return !input.keys.empty();
 }
 
 uint16_t ReadKeystroke() {
-    while (input.keys.empty()) Idle(IdleReason::Input);
+    while (input.keys.empty()) LookFor(InputLook::Keys);
     const uint16_t key = input.keys.front();
     input.keys.pop_front();
     input.keyJustRead = true;
@@ -126,7 +136,7 @@ void MouseReset(Registers& r) {
 void MousePressInfo(Registers& r) {
     r.BX = input.presses;
     input.presses = 0;
-    if (r.BX == 0) Idle(IdleReason::Input);
+    if (r.BX == 0) LookFor(InputLook::Click);
 }
 
 void MouseMotion(Registers& r) {

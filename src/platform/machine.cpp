@@ -145,15 +145,33 @@ bool Tracing() {
     return core.keepTrace;
 }
 
-void Trace(std::string_view event) {
-    if (!core.keepTrace) return;
-    // A run of DAC writes is one line, written when the run ends; the retrace
-    // waits inside a fade pass do not end it.
-    if (event.substr(0, 3) != "dac" && event != "retrace") Internal::FlushDacTrace();
+namespace {
+
+std::string TickStamp() {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%6llu ",
                   static_cast<unsigned long long>(core.ticksDelivered));
-    core.trace.push_back(stamp + std::string(event));
+    return stamp;
+}
+
+}  // namespace
+
+void Trace(std::string_view event) {
+    if (!core.keepTrace) return;
+    // Every other event ends a run of DAC writes; the retrace waits inside a
+    // fade pass do not.
+    if (event != "retrace") Internal::FlushDacTrace();
+    core.trace.push_back(TickStamp() + std::string(event));
+}
+
+size_t Internal::ReserveTraceLine() {
+    Internal::FlushDacTrace();
+    core.trace.push_back(TickStamp());
+    return core.trace.size() - 1;
+}
+
+void Internal::CompleteTraceLine(size_t line, std::string_view event) {
+    if (line < core.trace.size()) core.trace[line] += event;
 }
 
 const std::vector<std::string>& TraceLines() {
@@ -161,6 +179,7 @@ const std::vector<std::string>& TraceLines() {
     return core.trace;
 }
 void ClearTrace() {
+    Internal::FlushDacTrace();
     core.trace.clear();
 }
 

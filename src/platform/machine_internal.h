@@ -1,7 +1,9 @@
 // State shared by the machine's device files; not for use outside platform/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/host.h"
 
@@ -14,8 +16,12 @@ void ResetHeap(uint32_t budgetBytes);
 void ResetFiles();
 // Closes what the devices hold open (called by Stop).
 void CloseFiles();
-// Emits the DAC run counted since the last index write, if any.
+// Completes the line of the DAC run counted since the last index write, if any.
 void FlushDacTrace();
+// A trace line whose event is known only later (a run of DAC writes): it
+// takes its place and tick now, its event from CompleteTraceLine.
+size_t ReserveTraceLine();
+void CompleteTraceLine(size_t line, std::string_view event);
 bool HostAttached();
 // A wait that is not an idle pass (a delay, a retrace poll) happened.
 void NoteWait();

@@ -102,7 +102,25 @@ bool ScriptRunner::Load(const std::string& path, std::string& error) {
 }
 
 void ScriptRunner::Run(IdleReason reason) {
-    while (next_ < commands_.size() && RunOne(commands_[next_], reason)) ++next_;
+    while (next_ < commands_.size() && RunOne(commands_[next_], reason)) {
+        ++next_;
+        reachedTick_ = TicksSinceStart();
+    }
+}
+
+// A single look for input may be a screen throwing away what came too early
+// (a flush looks for a click, then for keys); a program that looks for the
+// same input twice in a row, finding nothing, is in the loop that waits for it.
+bool ScriptRunner::WaitDone(IdleReason reason) {
+    if (reason != IdleReason::Input || KeystrokeQueued()) return false;
+    const InputLook look = CurrentInputLook();
+    if (!looked_ || look != lastLook_) {
+        looked_ = true;
+        lastLook_ = look;
+        return false;
+    }
+    looked_ = false;
+    return true;
 }
 
 bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
@@ -121,15 +139,10 @@ bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
             }
             return true;
         case ScriptCommand::Ticks:
-            if (!ticking_) {
-                ticking_ = true;
-                tickDeadline_ = TicksSinceStart() + c.count;
-            }
-            if (TicksSinceStart() < tickDeadline_) return false;
-            ticking_ = false;
+            if (TicksSinceStart() < reachedTick_ + c.count) return false;
             return true;
         case ScriptCommand::Wait:
-            return reason == IdleReason::Input && !KeystrokeQueued();
+            return WaitDone(reason);
         case ScriptCommand::Shot: {
             const std::string& dir = CurrentOptions().ShotsDir;
             WriteScreenshot((dir.empty() ? std::string(".") : dir) + "/" + c.name + ".png");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/host.h"
 
 namespace Machine {
 
@@ -36,10 +36,15 @@ public:
 
 private:
     bool RunOne(const ScriptCommand& command, IdleReason reason);
+    bool WaitDone(IdleReason reason);
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
-    bool ticking_ = false;
-    uint64_t tickDeadline_ = 0;
+    // The tick at which the current command was reached: the run's start
+    // for the first, else when the one before it was done.
+    uint64_t reachedTick_ = 0;
+    // The latest look for input of this wait that found nothing queued.
+    bool looked_ = false;
+    InputLook lastLook_ = InputLook::Keys;
 };
 
 }  // namespace Machine

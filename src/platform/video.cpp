@@ -20,7 +20,8 @@ struct Video {
     uint8_t dacIndex = 0;
     uint8_t dacComponent = 0;
     uint32_t dacWritesSinceIndex = 0;
-    int dacTraceIndex = -1;
+    int dacTraceIndex = -1;  // the index of the run being traced, if any
+    size_t dacTraceLine = 0;
     bool retraceSeen = false;
     uint64_t busDebtNs = 0;
 };
@@ -55,7 +56,9 @@ void Internal::FlushDacTrace() {
     if (video.dacTraceIndex < 0) return;
     const int index = video.dacTraceIndex;
     video.dacTraceIndex = -1;
-    Trace("dac " + std::to_string(index) + " " + std::to_string(video.dacWritesSinceIndex / 3));
+    Internal::CompleteTraceLine(
+        video.dacTraceLine,
+        "dac " + std::to_string(index) + " " + std::to_string(video.dacWritesSinceIndex / 3));
 }
 
 void SetVideoMode(uint8_t mode) {
@@ -115,7 +118,11 @@ void OutPort(uint16_t port, uint8_t value) {
         video.dacIndex = value;
         video.dacComponent = 0;
         video.dacWritesSinceIndex = 0;
-        if (Tracing()) video.dacTraceIndex = value;
+        // The run's line stands where it began, with the tick of the index write.
+        if (Tracing()) {
+            video.dacTraceLine = Internal::ReserveTraceLine();
+            video.dacTraceIndex = value;
+        }
     } else if (port == kDacDataPort) {
         video.dac[video.dacIndex * 3u + video.dacComponent] = value & 0x3F;
         video.busDebtNs += kDacWriteNs;

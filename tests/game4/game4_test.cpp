@@ -124,11 +124,9 @@ protected:
         EXPECT_TRUE(KeepsSceneContract(RunGame4));
     }
 
-    // The scene looks for keys once before the figure walks in; typing waits
-    // for the first entry.
-    static std::vector<Machine::ScriptCommand> SceneStart() {
-        return {WaitCommand(), TicksCommand(1)};
-    }
+    // The scene looks for keys once before the figure walks in; a wait
+    // passes over that look and returns at the first entry.
+    static std::vector<Machine::ScriptCommand> SceneStart() { return {WaitCommand()}; }
 
     // Each task's four places, typed after the scene has come to wait, then a
     // key for the rating.

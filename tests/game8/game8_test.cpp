@@ -281,9 +281,7 @@ TEST_F(Game8Test, BoardLeftRightByTheShuffleStillTakesOneClick) {
     const uint32_t seed = 3583;
     const Board board = BoardFor(seed, false);
     ASSERT_EQ(RightSums(board, board.Shuffled), 6);
-    RunScene(
-        seed, false,
-        {WaitCommand(), ClickCommand(250, 150), WaitCommand(), TicksCommand(1), KeyCommand(' ')});
+    RunScene(seed, false, {WaitCommand(), ClickCommand(250, 150), WaitCommand(), KeyCommand(' ')});
     EXPECT_EQ(Game8Moves(), 0);
     EXPECT_EQ(FigureY, kFigureTopY);
     EXPECT_TRUE(ScreenShowsWord("Super"));

@@ -138,12 +138,11 @@ protected:
     }
 };
 
-// Keys as a child types them: each after the scene has come to wait for
-// input, so keys are not typed ahead into the scene's discarding of keys.
+// Keys as a child types them: each once the scene waits for input, so keys
+// are not typed ahead into the scene's discarding of keys.
 inline void AddTyping(std::vector<Machine::ScriptCommand>& script, const std::string& keys) {
     for (char key : keys) {
         script.push_back(WaitCommand());
-        script.push_back(TicksCommand(1));
         script.push_back(KeyCommand(key));
     }
 }

@@ -141,6 +141,78 @@ TEST(RuntimeTest, RandomBelowStaysInRangeAndCoversIt) {
     for (int count : seen) EXPECT_NEAR(count, 1000, 150);
 }
 
+// When script commands act and what the trace stamps, as a test writer
+// relies on them.
+class RunnerTimingTest : public MachineTest {};
+
+TEST_F(RunnerTimingTest, ADacRunCarriesTheTickOfItsIndexWriteAndStandsBeforeItsRetraces) {
+    StartMachine(TestOptions(), {TicksCommand(1u << 30)});
+    auto writeEntry = [](uint8_t index) {
+        Machine::OutPort(Machine::kDacWritePort, index);
+        for (int i = 0; i < 3; ++i) Machine::OutPort(Machine::kDacDataPort, 63);
+    };
+    writeEntry(0);
+    while (!(Machine::InPort(Machine::kInputStatusPort) & Machine::kRetraceBit)) {
+    }
+    Machine::DelayMs(1000);  // about 18 ticks, and no other event
+    writeEntry(7);
+    EXPECT_EQ(TraceEvents("dac"), (std::vector<std::string>{"dac 0 1", "dac 7 1"}));
+    std::vector<std::string> lines = Machine::TraceLines();
+    lines.erase(lines.begin(), std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                    return l.ends_with("dac 0 1");
+                }));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "     0 dac 0 1");
+    EXPECT_EQ(lines[1], "     0 retrace");
+    EXPECT_EQ(lines[2], "    18 dac 7 1");
+}
+
+TEST_F(RunnerTimingTest, TicksCountFromTheStartForTheFirstCommandElseFromTheOneBefore) {
+    StartMachine(TestOptions(), {TicksCommand(20), KeyCommand('a'), TicksCommand(5),
+                                 KeyCommand('b'), TicksCommand(1u << 30)});
+    Machine::DelayMs(550);  // 10 ticks before the program's first idle pass
+    ASSERT_EQ(Machine::TicksSinceStart(), 10u);
+    std::vector<uint64_t> arrivals;
+    while (arrivals.size() < 2) {
+        Machine::Idle(Machine::IdleReason::Ticks);
+        if (Machine::KeyWaiting()) {
+            Machine::ReadKeystroke();
+            arrivals.push_back(Machine::TicksSinceStart());
+        }
+    }
+    EXPECT_EQ(arrivals, (std::vector<uint64_t>{20, 25}));
+}
+
+TEST_F(RunnerTimingTest, WaitReturnsWhenTheProgramLooksForTheSameInputTwiceInARow) {
+    StartMachine(TestOptions(), {WaitCommand(), KeyCommand('a'), WaitCommand(), KeyCommand('b'),
+                                 WaitCommand(), ClickCommand(5, 5), TicksCommand(1u << 30)});
+    // A screen throwing away early keys looks once; a waiting one looks again.
+    EXPECT_FALSE(Machine::KeyWaiting());
+    EXPECT_TRUE(Machine::KeyWaiting());
+    EXPECT_EQ(Machine::ReadKeystroke() & 0xFF, 'a');
+    EXPECT_FALSE(Machine::KeyWaiting());  // the look that ends a run of keys read is none
+    // A timed entry looks, waits two ticks, and looks again.
+    EXPECT_FALSE(Machine::KeyWaiting());
+    Machine::Idle(Machine::IdleReason::Ticks);
+    Machine::Idle(Machine::IdleReason::Ticks);
+    EXPECT_TRUE(Machine::KeyWaiting());
+    EXPECT_EQ(Machine::ReadKeystroke() & 0xFF, 'b');
+    // A flush looks for a click, then for keys; the loop after it looks for
+    // clicks (the first look below only ends the run of keys read).
+    auto clicks = [] {
+        Machine::Registers r;
+        r.AX = 5;
+        Machine::MouseInterrupt(r);
+        return r.BX;
+    };
+    EXPECT_FALSE(Machine::KeyWaiting());
+    EXPECT_EQ(clicks(), 0);
+    EXPECT_FALSE(Machine::KeyWaiting());
+    EXPECT_EQ(clicks(), 0);
+    EXPECT_EQ(clicks(), 0);  // the click comes during this look
+    EXPECT_EQ(clicks(), 1);
+}
+
 TEST(ScriptTest, ParsesEveryCommandAndNamesABadLine) {
     std::vector<Machine::ScriptCommand> commands;
     std::string error;

@@ -94,6 +94,13 @@ TEST_F(MenuTest, ShowsItsTenItemsAndNothingInTheExitCorner) {
     EXPECT_FALSE(menu.Black());
 }
 
+// A wait returns once the menu listens: its pointer is drawn where the click
+// on "start" left it.
+TEST_F(MenuTest, AWaitReturnsWithThePointerDrawn) {
+    Run(ToMenu());
+    EXPECT_EQ(Shot("menu").Pixel(kStartX, kStartY), kPointerColour);
+}
+
 TEST_F(MenuTest, ExerciseBoxesIncludeTheirBoundsAndReach39RowsAboveTheText) {
     struct Case {
         int X, Y;
@@ -232,11 +239,9 @@ TEST_F(MenuTest, KeypadPointerWorksWithoutAMouse) {
     auto keys = [&](char key, int count) {
         for (int i = 0; i < count; ++i) script.push_back(KeyCommand(key));
     };
-    // The keypad's keys are all taken in one poll, which itself waits for
-    // input once they are used up: the click's effect shows one wait later.
-    auto settle = [&] {
-        Append(script, {WaitCommand(), TicksCommand(1), WaitCommand(), TicksCommand(1)});
-    };
+    // The keypad's keys are all taken in one poll; the menu has acted on
+    // them when it looks for input again.
+    auto settle = [&] { script.push_back(WaitCommand()); };
     // From (0, 0) to (56, 184) on "start".
     keys('6', 7);
     keys('2', 23);
