@@ -119,6 +119,14 @@ TEST(Writers, RefuseWhatTheLoadersCannotTake) {
         EXPECT_NE(std::string(error.what()).find("BCKGRND9.PCX"), std::string::npos);
     }
     EXPECT_THROW(EncodeSprite("BIG.SPR", Image(300, 220), kModeTransparent), AssetError);
+    // A second record for a code would silently replace the first when loaded.
+    const std::vector<Glyph> twice = {{'a', Image(3, 4)}, {'l', Image(1, 4)}, {'a', Image(4, 4)}};
+    try {
+        EncodeFont("T.FNT", twice);
+        FAIL() << "a font with two records for 'a' was accepted";
+    } catch (const AssetError& error) {
+        EXPECT_NE(std::string(error.what()).find("'a'"), std::string::npos) << error.what();
+    }
 }
 
 TEST(Writers, PcxDecodesToThePixelsWritten) {

@@ -153,7 +153,6 @@ const CalmPlace kCalmPlaces[] = {
     {"BCKGRND3.PCX", {88, 60, 236, 91}, 1, "game 4's fractions"},
     {"BCKGRND3.PCX", layout::kFractionWord, 1, "game 4's rating word"},
     {"BCKGRND2.PCX", Centred(160, 86, 70, 12), 1, "the rating word of games 3 and 8"},
-    {"BCKGRND2.PCX", {58, 16, 263, 161}, 1, "the sum grid's boxes"},
     {"BCKGRND6.PCX", Centred(160, 92, 20, 12), 1, "game 6's middle number"},
     {"MENU.PCX", {62, 58, 116, 67}, 1, "menu label 1"},
     {"MENU.PCX", {142, 175, 196, 184}, 1, "menu label 8"},
@@ -162,7 +161,7 @@ const CalmPlace kCalmPlaces[] = {
     // The options items, right of the room their leading spaces leave.
     {"TITLE.PCX", {48, 142, 137, 151}, 1, "the music item"},
     {"TITLE.PCX", {127, 173, 225, 182}, 1, "the effects item"},
-    {"TITLE.PCX", {48, 178, 86, 187}, 1, "the start item"},
+    {"TITLE.PCX", {48, 179, 86, 186}, 1, "the start item (its letters start a row down)"},
     // The title letters stand on sky bands only.
     {"TITLE.PCX", {40, 50, 196, 85}, 2, "the first title line"},
     {"TITLE.PCX", {25, 90, 202, 125}, 3, "the second title line"},
@@ -190,6 +189,103 @@ TEST(CalmPlaces, StationsStepsAndOuterNumbersAreFlat) {
     for (const auto& o : layout::kOuter) {
         EXPECT_EQ(ColoursIn(star, Centred(o[0], o[1], 53, 12)).size(), 1u)
             << "outer number at " << o[0] << "," << o[1];
+    }
+}
+
+// The boxes of the sum grid in both sizes, as the scenes place them; the
+// corner is never drawn.
+struct GridBox {
+    int X, Y;
+    bool Sum;
+};
+std::vector<GridBox> GridBoxes(int columns) {
+    std::vector<GridBox> boxes;
+    for (int c = 0; c <= columns; ++c) {
+        for (int r = 0; r <= 3; ++r) {
+            if (c == columns && r == 3) continue;
+            boxes.push_back(
+                {layout::kGridColumnLeft + layout::kGridColumnStep * c + (c == columns ? 6 : 0),
+                 layout::kGridRowTop + layout::kGridRowStep * r + (r == 3 ? 6 : 0),
+                 c == columns || r == 3});
+        }
+    }
+    return boxes;
+}
+
+// What shows around a box (through its transparent pixels) is one flat
+// colour, so no mark of the sums peeks out of a corner; the sum row stands
+// on another ground than the numbers, and with either grid size an "=" in
+// chalk stands in the gap before each row sum, where the other size draws a
+// box over it.
+TEST(SumGrid, SumsStandApartFromTheNumbersInBothSizes) {
+    Picture picture = Decoded("BCKGRND2.PCX");
+    Sprite box = DecodeSprite("BOX.SPR", Built("BOX.SPR"));
+    for (int columns : {3, 4}) {
+        Image screen = picture.Pixels;
+        std::set<Index> valueGround, sumRowGround;
+        for (const GridBox& b : GridBoxes(columns)) {
+            std::set<Index> ground;
+            for (int y = 0; y < box.Pixels.Height; ++y) {
+                for (int x = 0; x < box.Pixels.Width; ++x) {
+                    Index p = box.Pixels.At(x, y);
+                    if (p == 0)
+                        ground.insert(screen.At(b.X + x, b.Y + y));
+                    else
+                        screen.At(b.X + x, b.Y + y) = p;
+                }
+            }
+            EXPECT_EQ(ground.size(), 1u) << columns << " columns, box at " << b.X << "," << b.Y;
+            (b.Y > 120 ? sumRowGround
+             : b.Sum   ? ground
+                       : valueGround)
+                .insert(ground.begin(), ground.end());
+        }
+        EXPECT_EQ(valueGround.size(), 1u) << columns << " columns";
+        EXPECT_EQ(sumRowGround.size(), 1u) << columns << " columns";
+        EXPECT_NE(valueGround, sumRowGround) << columns << " columns";
+        int gapLeft = layout::kGridColumnLeft + layout::kGridColumnStep * columns - 2;
+        for (int r = 0; r < 3; ++r) {
+            int rows = 0;
+            for (int y = layout::kGridRowTop + layout::kGridRowStep * r;
+                 y < layout::kGridRowTop + layout::kGridRowStep * r + 32; ++y) {
+                bool chalk = false;
+                for (int x = gapLeft; x < gapLeft + 8; ++x) chalk |= screen.At(x, y) == pal::Chalk;
+                rows += chalk;
+            }
+            EXPECT_EQ(rows, 4) << columns << " columns: the \"=\" before row sum " << r;
+        }
+    }
+}
+
+// An option's sign shows as its face exactly the place that takes a click
+// (x + 1..x + w - 1, y + 1..y + 11): the face's colours fill it, and the
+// frame around the face holds none of them, but for the first column and
+// the top row, where the letters begin.
+TEST(TitlePicture, SignFacesAreTheirClickPlaces) {
+    Picture title = Decoded("TITLE.PCX");
+    struct Item {
+        int X, Y, HitWidth;
+    };
+    const Item items[] = {{30, 142, 108}, {118, 173, 108}, {48, 178, 48}};
+    auto face = [&](int x, int y) {
+        Index p = title.Pixels.At(x, y);
+        return p == pal::Cream || p == pal::BoxShade;
+    };
+    for (const Item& item : items) {
+        Box hit = {item.X + 1, item.Y + 1, item.X + item.HitWidth - 1, item.Y + 11};
+        int missing = 0, beyond = 0;
+        for (int y = hit.Y0 - 1; y <= hit.Y1 + 1; ++y) {
+            for (int x = hit.X0 - 1; x <= hit.X1 + 1; ++x) {
+                bool inside = x >= hit.X0 && x <= hit.X1 && y >= hit.Y0 && y <= hit.Y1;
+                bool textEdge = (x == hit.X0 - 1 || y == hit.Y0 - 1) && x <= hit.X1 && y <= hit.Y1;
+                if (inside && !face(x, y) && title.Pixels.At(x, y) != pal::TextOutline &&
+                    title.Pixels.At(x, y) != pal::TextGreen)
+                    ++missing;
+                if (!inside && !textEdge && face(x, y)) ++beyond;
+            }
+        }
+        EXPECT_EQ(missing, 0) << "sign of the item at " << item.X << "," << item.Y;
+        EXPECT_EQ(beyond, 0) << "sign of the item at " << item.X << "," << item.Y;
     }
 }
 

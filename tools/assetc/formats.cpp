@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include <array>
 #include <cstring>
 
 #include "error.h"
@@ -177,6 +178,16 @@ Bytes EncodeAnimation(const std::string& name, int16_t mode, const Bytes& progra
 
 Bytes EncodeFont(const std::string& name, const std::vector<Glyph>& glyphs) {
     if (glyphs.size() > 256) Refuse(name, "more than 256 glyphs");
+    // The loader lets a later record with the same code take the slot, so a
+    // second record is dead weight at best and a wrong glyph at worst.
+    std::array<bool, 256> seen{};
+    for (const Glyph& glyph : glyphs) {
+        if (seen[glyph.Code]) {
+            Refuse(name, "two glyph records for code " + std::to_string(glyph.Code) + " ('" +
+                             static_cast<char>(glyph.Code) + "')");
+        }
+        seen[glyph.Code] = true;
+    }
     Bytes out(kFontMagic, kFontMagic + 12);
     Put16(out, static_cast<int>(glyphs.size()));
     for (const Glyph& glyph : glyphs) {

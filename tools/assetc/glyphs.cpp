@@ -140,6 +140,9 @@ Mask SignMask(const Face& face, Sign sign, int width, int stroke, int axisRow) {
         case Sign::Bar:
             FillBox(mask, left, top, width, stroke);
             break;
+        case Sign::Rule:
+            FillBox(mask, left, axisRow, width, 1);
+            break;
         case Sign::Plus:
             FillBox(mask, left, top, width, stroke);
             FillBox(mask, left + (width - stroke) / 2, axisRow - width / 2, stroke, width);

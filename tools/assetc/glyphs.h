@@ -27,8 +27,9 @@ struct FontStyle {
 };
 
 // Operators drawn as plain shapes in the weight of the font's "-", for sizes
-// where the outline font's own signs come out too small.
-enum class Sign { None, Bar, Plus, Equals, Dot };
+// where the outline font's own signs come out too small; Rule is a line one
+// row thin, for fraction bars that must not look like a minus.
+enum class Sign { None, Bar, Plus, Equals, Dot, Rule };
 
 struct GlyphRecipe {
     char Code = 0;

@@ -77,8 +77,9 @@ Bytes Font1() {
                     .Shadow = pal::TextShadow,
                     .ShadowDx = 2,
                     .ShadowDy = 2};
-    std::vector<GlyphRecipe> recipes = With(GlyphsFor("0123456789+-=?KAROSZTELNJMI"),
-                                            {Operator('*', U'\u00B7', 1.8), Operator('/', U':')});
+    std::vector<GlyphRecipe> recipes =
+        With(GlyphsFor("0123456789+=?KAROSZTELNJMI"),
+             {Operator('-', U'\u2212'), Operator('*', U'\u00B7', 1.8), Operator('/', U':')});
     std::vector<Glyph> glyphs = RenderFont(style, recipes);
     int height = glyphs.front().Picture.Height;
     glyphs.push_back({'r', Mark(true, height)});
@@ -171,7 +172,7 @@ Bytes Font2() {
         With(GlyphsFor("0123456789?SuperGthso"),
              {Shaped('+', Sign::Plus, 11, 13), Shaped('-', Sign::Bar, 11, 13),
               Shaped('=', Sign::Equals, 11, 13), Shaped('*', Sign::Dot, 6, 13),
-              Shaped('_', Sign::Bar, 14), Shaped('/', Sign::Bar, 25)});
+              Shaped('_', Sign::Rule, 14), Shaped('/', Sign::Rule, 25)});
     std::vector<Glyph> glyphs = RenderFont(style, recipes);
     DrawByHand(glyphs, style);
     return EncodeFont(style.Name, glyphs);
@@ -187,7 +188,7 @@ Bytes Font3() {
                     .Monochrome = true,
                     .Fill = pal::TextOutline,
                     .OutlineWidth = 0};
-    return EncodeFont(style.Name, RenderFont(style, GlyphsFor("12345678spielnormalxtzuamkfb")));
+    return EncodeFont(style.Name, RenderFont(style, GlyphsFor("12345678spielnormaxtzukfb")));
 }
 
 const Resource kFont1("FONT1.FNT", Font1);

@@ -2,6 +2,8 @@
 // frame that marks the cell being filled. Boxes stand 40 pixels apart with
 // the number's top 10 rows below the box's top; the frame is drawn 7 right
 // and 6 down from its box and rings the number.
+#include "grid.h"
+
 #include "canvas.h"
 #include "registry.h"
 
@@ -22,7 +24,9 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-Image Box() {
+}  // namespace
+
+Image GridBox() {
     Canvas canvas(kBoxWidth, kBoxHeight);
     cairo_t* cr = canvas.Cr();
     RoundedRect(cr, 0.5, 0.5, kBoxWidth - 1, kBoxHeight - 1, 6);
@@ -33,6 +37,8 @@ Image Box() {
     canvas.FillRect(6, 3, kBoxWidth - 12, 1, pal::White);  // a glint along the top
     return canvas.ToSprite();
 }
+
+namespace {
 
 Image Border() {
     Canvas canvas(kBorderWidth, kBorderHeight);
@@ -48,7 +54,7 @@ Image Border() {
     return canvas.ToSprite();
 }
 
-const Resource kBox("BOX.SPR", [] { return EncodeSprite("BOX.SPR", Box(), kModeTransparent); });
+const Resource kBox("BOX.SPR", [] { return EncodeSprite("BOX.SPR", GridBox(), kModeTransparent); });
 const Resource kBorder("BORDER.SPR",
                        [] { return EncodeSprite("BORDER.SPR", Border(), kModeTransparent); });
 

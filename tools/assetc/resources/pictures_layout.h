@@ -30,6 +30,19 @@ constexpr int kPushEdge = 262;
 // Games 3 and 8 ("BCKGRND2.PCX"): the boxes of the sum grid (x 58..263,
 // y 16..161 with four value columns) and the rating word at y = 80.
 constexpr Box kGridBoard = {53, 11, 269, 167};
+// Value boxes stand at x = 58 + 40 c, y = 16 + 35 r (38 x 32); the sum column
+// and the sum row 6 pixels further out.
+constexpr int kGridColumnLeft = 58, kGridColumnStep = 40;
+constexpr int kGridRowTop = 16, kGridRowStep = 35;
+// The tray under the sum row (boxes at y = 127..158, x 58..215 at most), the
+// chalk line across its top, and where the "=" before the row sums goes in
+// each mode: between the third value column and the sum column at x = 184,
+// and between the fourth and the sum column at x = 224.
+constexpr Box kSumTray = {55, 121, 218, 163};
+constexpr int kSumLine = 122;
+constexpr int kSumEquals[2] = {178, 217};
+// Inside the fourth sum's box, clear of its rounded corners.
+constexpr Box kTrayRest = {188, 136, 207, 150};
 constexpr int kPoleX = 29;  // centre of the climbing pole; the figure stays within x = 4..55
 
 // Game 4 ("BCKGRND3.PCX"): numerators at y = 60, the fraction line at 70,
@@ -56,6 +69,14 @@ constexpr int kOuterHalfWidth = 30, kOuterHalfHeight = 8;
 // on this row (the running figure needs the band from y = 153 to y = 195), and
 // the track's running line is drawn just below it.
 constexpr int kRaceGround = 195;
+
+// The options' signs ("TITLE.PCX"): an item at (x, y) with hit width w takes
+// clicks at x + 1..x + w - 1, y + 1..y + 11. Its face is that place, plus
+// the column x where "start" begins, and the row y where the tallest letters
+// of "musik" and "effekte" begin.
+constexpr Box kMusicFace = {31, 142, 137, 153};
+constexpr Box kEffectsFace = {119, 173, 225, 184};
+constexpr Box kStartFace = {48, 179, 95, 189};
 
 // The clock of timed mode.
 constexpr Box kClock = {270, 10, 319, 100};

@@ -3,9 +3,11 @@
 // figures and texts (pictures_layout.h); scattered grass stays out of every
 // place where a number is written.
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "canvas.h"
+#include "grid.h"
 #include "pictures_layout.h"
 #include "pictures_world.h"
 #include "registry.h"
@@ -144,7 +146,165 @@ Image Scene4() {
 // ---- Games 3 and 8: the climbing pole and the board of the sum grid --------
 
 const std::vector<Index> kPoleColours =
-    SceneColours("BCKGRND2.PCX", {{236, 60, 80}, {168, 36, 60}});
+    SceneColours("BCKGRND2.PCX", {{236, 60, 80}, {168, 36, 60}, {214, 166, 74}, {150, 102, 44}});
+
+// Where the boxes of the sum grid cover the picture in both of its sizes
+// (three and four value columns): what is drawn only there shows once the
+// grid is gone and never while it stands.
+class UnderBoxes {
+public:
+    UnderBoxes() : covered_(320 * 200) {
+        const Image box = GridBox();
+        for (int columns : {3, 4}) {
+            for (int c = 0; c <= columns; ++c) {
+                for (int r = 0; r <= 3; ++r) {
+                    if (c == columns && r == 3) continue;
+                    int x0 =
+                        layout::kGridColumnLeft + layout::kGridColumnStep * c + (c == columns) * 6;
+                    int y0 = layout::kGridRowTop + layout::kGridRowStep * r + (r == 3) * 6;
+                    for (int y = 0; y < box.Height; ++y) {
+                        for (int x = 0; x < box.Width; ++x) {
+                            if (box.At(x, y)) covered_[(y0 + y) * 320 + x0 + x] |= columns - 2;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    bool At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < 320 && y < 200 && covered_[y * 320 + x] == 3;
+    }
+    // True when the whole rectangle around (x, y) is covered.
+    bool Around(double x, double y, int reach) const {
+        for (int j = -reach; j <= reach; ++j) {
+            for (int i = -reach; i <= reach; ++i) {
+                if (!At(static_cast<int>(std::lround(x)) + i, static_cast<int>(std::lround(y)) + j))
+                    return false;
+            }
+        }
+        return true;
+    }
+    Image Keep(const Image& art) const {
+        Image out = art;
+        for (int y = 0; y < out.Height; ++y) {
+            for (int x = 0; x < out.Width; ++x) {
+                if (!At(x, y)) out.At(x, y) = 0;
+            }
+        }
+        return out;
+    }
+
+private:
+    std::vector<int> covered_;
+};
+
+// Draws a piece of the rating stage only when it lies wholly under the boxes.
+bool PlaceHidden(Canvas& picture, const UnderBoxes& under,
+                 const std::function<void(Canvas&)>& draw) {
+    Canvas piece(320, 200);
+    draw(piece);
+    Image pixels = piece.ToSprite();
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (pixels.At(x, y) && !under.At(x, y)) return false;
+        }
+    }
+    picture.Paste(pixels, 0, 0);
+    return true;
+}
+
+// The stage of the rating word (games 3 and 8): a burst of golden rays round
+// it and confetti beyond, the word's place itself flat board. The picture
+// cannot know which word comes, so the stage suits all three. Each piece is
+// drawn only where it lies wholly under a box of the grid, so the stage is
+// hidden while the grid stands and no gap cuts through a piece.
+void RatingStage(Canvas& picture) {
+    const UnderBoxes under;
+    const double cx = 160, cy = 86;
+    // Rays from an ellipse round the word, long and short by turns; a ray
+    // that would cross a gap between boxes turns a little, gets shorter or is
+    // left out.
+    for (int k = 0; k < 24; ++k) {
+        bool placed = false;
+        for (double length : {1.0, 0.8, 0.6, 0.45}) {
+            for (double turn : {0.0, 0.07, -0.07, 0.14, -0.14}) {
+                if (placed) break;
+                double t = k * 2 * kPi / 24 + 0.07 + turn;
+                double dx = std::cos(t), dy = std::sin(t) * 0.75, norm = std::hypot(dx, dy);
+                dx /= norm, dy /= norm;
+                double sx = cx + std::cos(t) * 42, sy = cy + std::sin(t) * 14;
+                double len = (k % 2 ? 16 : 28) * length, half = k % 2 ? 2.2 : 3.2;
+                placed = PlaceHidden(picture, under, [&](Canvas& c) {
+                    cairo_t* cr = c.Cr();
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, sx - dy * half, sy + dx * half);
+                    cairo_line_to(cr, sx + dx * len, sy + dy * len);
+                    cairo_line_to(cr, sx + dy * half, sy - dx * half);
+                    cairo_close_path(cr);
+                    c.FillAndStroke(k % 2 ? pal::BellLight : pal::Bell, pal::BellDark, 1);
+                });
+            }
+        }
+    }
+    // Confetti in the colours of the meadow's flowers, at fixed places.
+    struct Bit {
+        double X, Y, Turn;
+        Index Colour;
+    };
+    const Bit confetti[] = {
+        {70, 28, 0.4, pal::FlowerPink},    {112, 22, -0.3, pal::FlowerYellow},
+        {150, 34, 0.9, pal::FlowerBlue},   {196, 26, -0.7, pal::FlowerPink},
+        {126, 40, 1.4, pal::FlowerWhite},  {170, 22, 0.1, pal::FlowerYellow},
+        {68, 62, -0.5, pal::FlowerYellow}, {66, 100, 0.2, pal::FlowerBlue},
+        {76, 112, 1.1, pal::FlowerPink},
+    };
+    for (const Bit& bit : confetti) {
+        PlaceHidden(picture, under, [&](Canvas& c) {
+            cairo_t* cr = c.Cr();
+            cairo_save(cr);
+            cairo_translate(cr, bit.X, bit.Y);
+            cairo_rotate(cr, bit.Turn);
+            cairo_rectangle(cr, -3, -1.5, 6, 3);
+            cairo_restore(cr);
+            c.Use(bit.Colour);
+            cairo_fill(cr);
+        });
+    }
+}
+
+// The sums of the grid, marked so that they read as sums: the sum row stands
+// on an amber tray under a chalk line, as under a written addition, and an
+// "=" stands before each row sum. The sum column is 40 pixels further right
+// with four value columns, so each mode's "=" lies where the other mode
+// draws a box over it: under the fourth value column, or under the sum.
+void SumMarks(Canvas& c) {
+    const Box& tray = layout::kSumTray;
+    world::RoundedRect(c.Cr(), tray.X0, tray.Y0, tray.X1 - tray.X0 + 1, tray.Y1 - tray.Y0 + 1, 3);
+    c.Use(kPoleColours[3]);
+    cairo_fill(c.Cr());
+    world::RoundedRect(c.Cr(), tray.X0 + 1, tray.Y0 + 1, tray.X1 - tray.X0 - 1,
+                       tray.Y1 - tray.Y0 - 1, 2);
+    c.Use(kPoleColours[2]);
+    cairo_fill(c.Cr());
+    c.FillRect(tray.X0 + 3, layout::kSumLine, tray.X1 - tray.X0 - 5, 2, pal::Chalk);
+    // With three value columns the tray's right end is empty: a sponge and a
+    // stick of chalk lie there, where the fourth sum's box hides them.
+    const Box& spot = layout::kTrayRest;
+    c.FillRect(spot.X0, spot.Y0 + 1, 16, 7, pal::WoodDark);
+    c.FillRect(spot.X0 + 1, spot.Y0, 14, 6, pal::FlowerBlue);
+    c.FillRect(spot.X0 + 1, spot.Y0 + 6, 14, 2, pal::Blue);
+    c.FillRect(spot.X0 + 3, spot.Y0 + 2, 2, 1, pal::Sky);
+    c.FillRect(spot.X0 + 9, spot.Y0 + 3, 2, 1, pal::Sky);
+    c.FillRect(spot.X0 + 4, spot.Y0 + 12, 13, 3, pal::GreyLight);
+    c.FillRect(spot.X0 + 4, spot.Y0 + 12, 12, 2, pal::Chalk);
+    for (int r = 0; r < 3; ++r) {
+        int y = layout::kGridRowTop + layout::kGridRowStep * r + 13;
+        for (int x : layout::kSumEquals) {
+            c.FillRect(x, y, 5, 2, pal::Chalk);
+            c.FillRect(x, y + 4, 5, 2, pal::Chalk);
+        }
+    }
+}
 
 Image Scene2() {
     Picture p;
@@ -177,6 +337,8 @@ Image Scene2() {
     c.FillRect(px + 5, 186, 1, 4, pal::SandDark);
     // The board behind the grid of boxes.
     BoardOver(c, layout::kGridBoard, pal::BoardGreen, 4);
+    RatingStage(c);
+    SumMarks(c);
     world::Tufts(c, 60, 176, 320, 200, 60, 301);
     world::Bush(c, 248, 190, 8);
     return p.Finish();

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "canvas.h"
+#include "pictures_layout.h"
 #include "pictures_world.h"
 #include "registry.h"
 
@@ -273,9 +274,23 @@ Image Logo() {
 const std::vector<Index> kTitleColours =
     SceneColours("TITLE.PCX", {{236, 96, 80}, {180, 64, 60}, {250, 236, 200}});
 
-void Signpost(Canvas& c, double x, double y, double w, double h) {
-    world::Post(c, x + w / 2 - 2, y + h, 199, 4);
-    world::Plaque(c, x, y, w, h);
+// A signpost whose cream face is the place that takes a click
+// (layout::k*Face). A wooden frame with a shadow on the face's lower and
+// right edges makes it stand out like a button.
+void Signpost(Canvas& c, const layout::Box& face) {
+    int w = face.X1 - face.X0 + 1, h = face.Y1 - face.Y0 + 1;
+    world::Post(c, face.X0 + w / 2 - 2, face.Y1, 199, 4);
+    cairo_t* cr = c.Cr();
+    world::RoundedRect(cr, face.X0 - 3, face.Y0 - 3, w + 6, h + 7, 3);
+    c.Use(pal::WoodDark);
+    cairo_fill(cr);
+    c.FillRect(face.X0 - 2, face.Y0 - 2, w + 4, h + 4, pal::Wood);
+    c.FillRect(face.X0 - 2, face.Y0 - 2, w + 4, 1, pal::WoodLight);
+    c.FillRect(face.X0 - 1, face.Y1 + 1, w + 1, 1, pal::BoxEdge);
+    c.FillRect(face.X1 + 1, face.Y0 - 1, 1, h + 1, pal::BoxEdge);
+    c.FillRect(face.X0, face.Y0, w, h, pal::Cream);
+    // The lower lip of the button, below the letters but still on the face.
+    c.FillRect(face.X0, face.Y1 - 1, w, 2, pal::BoxShade);
 }
 
 void Note(Canvas& c, double x, double y) {
@@ -416,17 +431,17 @@ Image Title() {
     Butterfly(c, 299, 143, pal::FlowerYellow, pal::Orange);
     // The signposts for the three options; the leading spaces of the first
     // two items leave room at the left of their plaques for a sign.
-    Signpost(c, 30, 140, 109, 15);
-    Note(c, 33, 142);
+    Signpost(c, layout::kMusicFace);
+    Note(c, 33, 143);
     // The effects item has one leading space, 9 pixels for its sign against
-    // the music item's 18: its plaque reaches 2 pixels further left and the
-    // speaker is 5 wide, so that it keeps the note's 4 pixels before the text.
-    Signpost(c, 116, 171, 111, 15);
-    c.FillRect(118, 176, 2, 4, pal::TextOutline);
-    c.FillRect(120, 175, 1, 6, pal::TextOutline);
-    c.FillRect(121, 174, 1, 8, pal::TextOutline);
-    c.FillRect(122, 173, 1, 10, pal::TextOutline);
-    Signpost(c, 46, 176, 52, 15);
+    // the music item's 18: the speaker is 4 wide, so that it keeps the note's
+    // 4 pixels before the text and a pixel of face before it.
+    Signpost(c, layout::kEffectsFace);
+    c.FillRect(119, 177, 1, 4, pal::TextOutline);
+    c.FillRect(120, 176, 1, 6, pal::TextOutline);
+    c.FillRect(121, 175, 1, 8, pal::TextOutline);
+    c.FillRect(122, 174, 1, 10, pal::TextOutline);
+    Signpost(c, layout::kStartFace);
     c.FillRect(88, 180, 1, 7, pal::TextGreen);
     c.FillRect(89, 181, 1, 5, pal::TextGreen);
     c.FillRect(90, 182, 1, 3, pal::TextGreen);
