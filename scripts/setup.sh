@@ -8,6 +8,7 @@ set -euo pipefail
 
 play=(
   g++ cmake ninja-build pkg-config
+  clang clang-tidy clang-format libclang-rt-14-dev
   libsdl2-dev libadplug-dev libpng-dev libcairo2-dev libfreetype-dev
   fonts-sil-andika
 )

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr uint8_t kScreenColour = 200;
-constexpr uint8_t kQuestionColour = '?';
 
 class EntryTest : public GamesTest {
 protected:

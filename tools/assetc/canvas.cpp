@@ -78,9 +78,9 @@ Image Canvas::ToPicture() const {
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
         for (int x = 0; x < width_; ++x) {
             uint32_t p = row[x];
-            int a = p >> 24;
+            int a = static_cast<int>(p >> 24);
             auto channel = [&](int shift) {
-                int v = (p >> shift) & 0xFF;
+                int v = static_cast<int>((p >> shift) & 0xFF);
                 return static_cast<uint8_t>(a == 0 ? 0 : std::min(255, v * 255 / a));
             };
             image.At(x, y) = Nearest(channel(16), channel(8), channel(0));

@@ -112,7 +112,7 @@ int StringWidth(const std::vector<Glyph>& glyphs, const std::string& text) {
 }
 
 std::vector<LinePair> ReadLines(const std::string& name, const Bytes& bytes) {
-    if (bytes.size() < static_cast<size_t>(2 * kLinePairs * kLineRecordBytes)) {
+    if (bytes.size() < 2 * static_cast<size_t>(kLinePairs) * kLineRecordBytes) {
         Refuse(name, "needs 18 records of 19 bytes");
     }
     auto text = [&](int record) {
@@ -120,6 +120,7 @@ std::vector<LinePair> ReadLines(const std::string& name, const Bytes& bytes) {
                            bytes.begin() + record * kLineRecordBytes + 1 + kLineTextLength);
     };
     std::vector<LinePair> pairs;
+    pairs.reserve(kLinePairs);
     for (int k = 0; k < kLinePairs; ++k) pairs.push_back({text(2 * k), text(2 * k + 1)});
     return pairs;
 }

@@ -1,6 +1,7 @@
 #include "formats.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "error.h"
@@ -105,7 +106,8 @@ public:
     }
     Bytes Take(size_t count, const char* what) {
         Need(count, what);
-        Bytes out(bytes_.begin() + at_, bytes_.begin() + at_ + count);
+        const auto from = bytes_.begin() + static_cast<std::ptrdiff_t>(at_);
+        Bytes out(from, from + static_cast<std::ptrdiff_t>(count));
         at_ += count;
         return out;
     }

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "canvas.h"
@@ -62,7 +63,7 @@ public:
     int AreaSize() const { return 3 * style_.PixelSize; }
 
     Mask Render(char32_t character, double scale) {
-        int size = std::max(1, static_cast<int>(style_.PixelSize * scale + 0.5));
+        int size = std::max(1, static_cast<int>(std::lround(style_.PixelSize * scale)));
         FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size));
         if (FT_Get_Char_Index(face_, character) == 0) {
             Refuse(style_.Name, "the outline font has no character " + std::to_string(character));

@@ -78,7 +78,8 @@ void RenderChip(float* mix, uint32_t frames) {
     std::array<int16_t, 2 * kChunkFrames> stereo{};
     state.chip->update(stereo.data(), static_cast<int>(frames));
     for (uint32_t i = 0; i < frames; ++i) {
-        const float mono = (static_cast<float>(stereo[2 * i]) + stereo[2 * i + 1]) * 0.5f;
+        const float mono =
+            (static_cast<float>(stereo[2 * i]) + static_cast<float>(stereo[2 * i + 1])) * 0.5f;
         mix[i] += mono * kLevel * state.gain;
         state.gain = std::clamp(state.gain + state.gainStep, 0.0f, 1.0f);
     }

@@ -20,6 +20,8 @@ public:
         if (!path.empty()) file_ = std::fopen(path.c_str(), "wb");
         if (file_) WriteHeader(0);
     }
+    WavRecorder(const WavRecorder&) = delete;
+    WavRecorder& operator=(const WavRecorder&) = delete;
     ~WavRecorder() {
         if (!file_) return;
         CatchUp();

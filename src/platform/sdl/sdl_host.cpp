@@ -46,6 +46,9 @@ bool WindowlessDriver() {
 
 // SDL itself, shut down after everything that uses it.
 struct SdlVideo {
+    SdlVideo() = default;
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
     bool Open(std::string& error) {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (!NoDisplayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {

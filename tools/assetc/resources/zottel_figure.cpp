@@ -76,6 +76,7 @@ const std::vector<Tuft>& Tufts() {
         std::uniform_real_distribution<double> jitter(-0.1, 0.1), length(1.8, 2.8);
         std::vector<Tuft> out;
         constexpr int kCount = 17;
+        out.reserve(kCount);
         for (int i = 0; i < kCount; ++i) {
             out.push_back({2 * kPi * (i + 0.25 + jitter(random)) / kCount, length(random)});
         }
