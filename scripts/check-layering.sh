@@ -1,13 +1,117 @@
 #!/usr/bin/env bash
-# The modules above the platform layer get time, randomness, files and the
-# end of the program from the machine only, and never see the host.
+# Checks from the includes that the modules depend one way only:
+#
+#   shell -> games -> devices -> graphics -> archive -> runtime -> platform -> host
+#
+#   shell     src/shell/
+#   games     src/games/
+#   devices   src/devices/ (but devices/runtime/)
+#   graphics  src/graphics/
+#   archive   src/archive/
+#   runtime   src/devices/runtime/ (a folder of devices, but below the archive,
+#             which needs its stop and its heap)
+#   platform  src/platform/ and src/platform/audio/: the stand-in machine
+#   host      every other folder of src/platform/ (sdl/, headless/, ...)
+#
+# 1. A file of the first seven includes only its own module and modules to its
+#    right, whatever the header holds (types and constants too).
+# 2. Above the platform, the one header of the platform included is
+#    platform/platform.h; nothing there includes a system header that reaches
+#    the host (SDL, clocks, threads, files, randomness) or calls one of the C
+#    library's host functions (rand, fopen, exit, getenv, ...).
+# 3. The machine calls its host only through the interface in platform/host.h:
+#    it never includes a host's folder. A host includes nothing above the
+#    platform, no other host, and not the machine's own state
+#    (platform/machine_internal.h); it sees the machine's host-facing headers
+#    (host.h, platform.h, audio/audio.h, script.h), as a device driver sees
+#    the bus it serves. Only src/main.cpp, which puts a host and the program
+#    together, includes a host.
+# 4. SDL is included in src/platform/sdl/ only.
+#
+# Usage: check-layering.sh [SRC_DIR]   (default: the repository's src/)
 set -uo pipefail
-cd "$(dirname "$0")/../src"
-pattern='#include *[<"](SDL|chrono|random|thread|fstream|cstdio|stdio\.h|ctime|time\.h)|\b(rand|srand|fopen|exit|abort|system|getenv)\('
-hits=$(grep -nE "$pattern" -r archive graphics devices games shell 2>/dev/null)
-if [ -n "$hits" ]; then
-  echo "Host access above the platform layer:"
-  echo "$hits"
+src=${1:-"$(dirname "$0")/../src"}
+cd "$src" || exit 2
+
+declare -A rank=([shell]=0 [games]=1 [devices]=2 [graphics]=3 [archive]=4 [runtime]=5
+                 [platform]=6 [host]=7)
+
+# Sets `module` to the module of a path relative to src/ (a file or a header).
+module_of() {
+  case "$1" in
+    shell/*) module=shell ;;
+    games/*) module=games ;;
+    devices/runtime/*) module=runtime ;;
+    devices/*) module=devices ;;
+    graphics/*) module=graphics ;;
+    archive/*) module=archive ;;
+    platform/audio/*) module=platform ;;
+    platform/*/*) module=host ;;
+    platform/*) module=platform ;;
+    *) module="" ;;
+  esac
+}
+
+# The folder of a host: platform/sdl for platform/sdl/window.h.
+host_of() {
+  local rest=${1#platform/}
+  echo "platform/${rest%%/*}"
+}
+
+failures=()
+fail() { failures+=("$1"); }
+
+host_pattern='#include *[<"](SDL|chrono|random|thread|fstream|cstdio|stdio\.h|ctime|time\.h)|\b(rand|srand|fopen|exit|abort|system|getenv)\('
+
+while IFS= read -r file; do
+  file=${file#./}
+  [ "$file" = main.cpp ] && continue
+  module_of "$file"
+  from=$module
+  [ -n "$from" ] || { fail "$file: in no module"; continue; }
+  from_rank=${rank[$from]}
+  from_dir=${file%/*}
+  while IFS=: read -r line header; do
+    # A header named relative to the including file counts by where it is.
+    [ -f "$from_dir/$header" ] && [ ! -f "$header" ] && header=$(realpath -m --relative-to=. "$from_dir/$header")
+    module_of "$header"
+    to=$module
+    [ -n "$to" ] || continue
+    to_rank=${rank[$to]}
+    where="$file:$line: #include \"$header\""
+    if [ "$from" = host ]; then
+      if [ "$to_rank" -lt "${rank[platform]}" ]; then
+        fail "$where: a host includes $to"
+      elif [ "$to" = host ] && [ "$(host_of "$header")" != "$(host_of "$file")" ]; then
+        fail "$where: one host includes another"
+      elif [ "$header" = platform/machine_internal.h ]; then
+        fail "$where: a host includes the machine's own state"
+      fi
+    elif [ "$to_rank" -lt "$from_rank" ]; then
+      fail "$where: $from includes $to, which is above it"
+    elif [ "$to" = host ]; then
+      fail "$where: $from includes a host"
+    elif [ "$from_rank" -lt "${rank[platform]}" ] && [ "$to" = platform ] &&
+         [ "$header" != platform/platform.h ]; then
+      fail "$where: above the platform only platform/platform.h is included"
+    fi
+  done < <(grep -noE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$file" |
+           sed -E 's/^([0-9]+):.*"([^"]+)"/\1:\2/')
+  if [ "$from_rank" -lt "${rank[platform]}" ]; then
+    while IFS= read -r hit; do
+      fail "$file:$hit: host access above the platform"
+    done < <(grep -nE "$host_pattern" "$file")
+  fi
+  if [[ "$file" != platform/sdl/* ]]; then
+    while IFS= read -r hit; do
+      fail "$file:$hit: SDL outside platform/sdl/"
+    done < <(grep -nE '#include *[<"]SDL' "$file")
+  fi
+done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+if [ ${#failures[@]} -gt 0 ]; then
+  printf '%s\n' "${failures[@]}"
+  echo "layering: 0 passed, 1 failed (${#failures[@]} includes against the order)"
   exit 1
 fi
 echo "layering: 1 passed, 0 failed"
