@@ -14,6 +14,7 @@
 #include "platform/audio/audio_internal.h"
 #include "platform/audio/cmf_validate.h"
 #include "platform/audio/song_player.h"
+#include "support/case_names.h"
 
 namespace Audio = Machine::Audio;
 
@@ -95,6 +96,11 @@ struct SweepCase {
     int first;
     int step;
 };
+
+// A failing case prints as its name.
+void PrintTo(const SweepCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SweepTest : public AudioTest, public ::testing::WithParamInterface<SweepCase> {};
 
@@ -239,7 +245,8 @@ TEST_P(OurSongTest, PlaysAtTheCommonLevelWithoutClipping) {
 INSTANTIATE_TEST_SUITE_P(Songs, OurSongTest,
                          ::testing::Values("Zottel1.CMF", "Zottel2.CMF", "Zottel4.CMF",
                                            "Zottel5.CMF", "Zottel6.CMF", "Zottel8.CMF",
-                                           "Zottel9.CMF"));
+                                           "Zottel9.CMF"),
+                         FileCaseName());
 
 TEST_F(AudioTest, ASongFadesOutAfterTheFadeCommand) {
     auto play = [](bool fade) {
@@ -308,6 +315,11 @@ struct Damage {
     std::vector<uint8_t> bytes;  // written over the song at `at`
     const char* reason;          // part of the refusal
 };
+
+// A failing case prints as its name.
+void PrintTo(const Damage& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CmfDamageTest : public ::testing::TestWithParam<Damage> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphics_fixture.h"
 
 namespace {
@@ -7,10 +9,16 @@ namespace {
 constexpr uint8_t kGround = 0xEE;
 
 struct ClipCase {
+    const char* Name;
     int16_t X, Y;
     // Expected visible part: source columns/rows and where they land.
     int FirstColumn, LastColumn, FirstRow, LastRow;
 };
+
+// A failing case prints as its name.
+void PrintTo(const ClipCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 // Draws a 10 x 10 numbered opaque bitmap and compares the whole back buffer
 // with the expected placement: a wrong edge shows anywhere on the frame.
@@ -36,12 +44,19 @@ TEST_P(ClipTest, DrawsExactlyTheVisiblePart) {
 // A last column or row below the first means nothing is drawn.
 INSTANTIATE_TEST_SUITE_P(
     Edges, ClipTest,
-    ::testing::Values(ClipCase{0, 0, 0, 9, 0, 9}, ClipCase{-4, -3, 4, 9, 3, 9},
-                      ClipCase{315, 195, 0, 4, 0, 4}, ClipCase{-9, 0, 9, 9, 0, 9},
-                      ClipCase{0, -9, 0, 9, 9, 9}, ClipCase{319, 199, 0, 0, 0, 0},
-                      ClipCase{-10, 0, 1, 0, 1, 0}, ClipCase{0, -10, 1, 0, 1, 0},
-                      ClipCase{320, 0, 1, 0, 1, 0}, ClipCase{0, 200, 1, 0, 1, 0},
-                      ClipCase{-32768, -32768, 1, 0, 1, 0}, ClipCase{32767, 5, 1, 0, 1, 0}));
+    ::testing::Values(ClipCase{"Inside", 0, 0, 0, 9, 0, 9},
+                      ClipCase{"CutLeftAndTop", -4, -3, 4, 9, 3, 9},
+                      ClipCase{"CutRightAndBottom", 315, 195, 0, 4, 0, 4},
+                      ClipCase{"LastColumnAtTheLeft", -9, 0, 9, 9, 0, 9},
+                      ClipCase{"LastRowAtTheTop", 0, -9, 0, 9, 9, 9},
+                      ClipCase{"FirstPixelAtTheBottomRight", 319, 199, 0, 0, 0, 0},
+                      ClipCase{"JustOffTheLeft", -10, 0, 1, 0, 1, 0},
+                      ClipCase{"JustOffTheTop", 0, -10, 1, 0, 1, 0},
+                      ClipCase{"JustOffTheRight", 320, 0, 1, 0, 1, 0},
+                      ClipCase{"JustOffTheBottom", 0, 200, 1, 0, 1, 0},
+                      ClipCase{"FarBeforeTheFrame", -32768, -32768, 1, 0, 1, 0},
+                      ClipCase{"FarPastTheRight", 32767, 5, 1, 0, 1, 0}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 using BitmapTest = GraphicsTest;
 
@@ -126,9 +141,15 @@ TEST_F(BitmapTest, ZeroSizedBitmapDrawsNothing) {
 }
 
 struct CaptureCase {
+    const char* Name;
     int16_t X, Y;
     int CopiedColumns, CopiedRows;
 };
+
+// A failing case prints as its name.
+void PrintTo(const CaptureCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class CaptureTest : public GraphicsTest, public ::testing::WithParamInterface<CaptureCase> {};
 
@@ -167,9 +188,12 @@ TEST_P(CaptureTest, CapturesTheVisiblePartAndRestoresIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, CaptureTest,
-                         ::testing::Values(CaptureCase{100, 50, 16, 16},
-                                           CaptureCase{315, 10, 5, 16}, CaptureCase{0, 195, 16, 5},
-                                           CaptureCase{319, 199, 1, 1}, CaptureCase{3, 0, 16, 16}));
+                         ::testing::Values(CaptureCase{"Inside", 100, 50, 16, 16},
+                                           CaptureCase{"CutAtTheRight", 315, 10, 5, 16},
+                                           CaptureCase{"CutAtTheBottom", 0, 195, 16, 5},
+                                           CaptureCase{"BottomRightPixel", 319, 199, 1, 1},
+                                           CaptureCase{"AlongTheTop", 3, 0, 16, 16}),
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // Never done by the program, but a corner above and left of the frame must
 // not read before the back buffer: the part inside lands where it belongs.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "graphics/graphics.h"
 #include "platform/host.h"
@@ -48,6 +49,15 @@ struct Fade {
     // Entries (counted in the range) before which a pass waits for a retrace.
     std::vector<int> LevelWaits, ClosingWaits;
 };
+
+// FadeOut_First0_Count256_Step4 and so on: the name of a case and how it prints.
+std::string FadeName(const Fade& f) {
+    return std::string(f.In ? "FadeIn" : "FadeOut") + "_First" + std::to_string(f.First) +
+           "_Count" + std::to_string(f.Count) + "_Step" + std::to_string(f.Step);
+}
+void PrintTo(const Fade& f, std::ostream* out) {
+    *out << FadeName(f);
+}
 
 const std::vector<int> kWaits256 = {1, 65, 129, 193};
 const std::vector<int> kClosingWaits256 = {0, 1, 65, 129, 193};
@@ -147,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                            4,
                            {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64},
                            {},
-                           {0}}));
+                           {0}}),
+    [](const auto& test) { return FadeName(test.param); });
 
 // A green component of 10 is 2 at level 8 and 0 at level 12: read at the
 // first wait of the passes at those levels.

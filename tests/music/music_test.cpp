@@ -86,6 +86,11 @@ struct SignatureCase {
     bool found;
 };
 
+// A failing case prints as its name.
+void PrintTo(const SignatureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SignatureTest : public MusicTest, public ::testing::WithParamInterface<SignatureCase> {};
 
 TEST_P(SignatureTest, IsSearchedInTheFirst254Bytes) {
@@ -199,6 +204,11 @@ struct SweepCase {
     const char* first;
     const char* last;
 };
+
+// A failing case prints as its name.
+void PrintTo(const SweepCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AnswerSoundTest : public MusicTest, public ::testing::WithParamInterface<SweepCase> {};
 

@@ -62,6 +62,11 @@ struct Case {
     const char* Fault;  // nullptr: keeps the contract
 };
 
+// A failing case prints as its name.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class SceneContractTest : public ShellTest, public ::testing::WithParamInterface<Case> {
 protected:
     // The shell's state when the menu calls an exercise, with music on.
