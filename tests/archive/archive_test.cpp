@@ -86,6 +86,27 @@ TEST_F(ArchiveTest, BrokenArchivesStopInOrder) {
     }
 }
 
+// The last entry's data ends with the file: one byte more is outside it.
+TEST_F(ArchiveTest, AnEntryEndsAtTheLastByteAtMost) {
+    for (const int size : {2, 3}) {
+        SCOPED_TRACE(size);
+        StartMachine();
+        std::vector<uint8_t> file = BuildArchive({{"ONE", {1}}, {"END", {2, 3}}});
+        file[14 + 21 + 17] = static_cast<uint8_t>(size);
+        WriteDataFile("ZOTTEL.ZAR", file);
+        OpenArchive("ZOTTEL", kArchiveFile);
+        const int exit = RunUntilEnd([] { OpenResource("END"); });
+        if (size == 2) {
+            EXPECT_EQ(exit, -1);
+            EXPECT_EQ(Read(2), (std::vector<uint8_t>{2, 3}));
+        } else {
+            ASSERT_EQ(exit, 1);
+            EXPECT_EQ(TraceEvents("stdout").back(),
+                      "stdout Resource END lies outside the archive ZOTTEL.ZAR");
+        }
+    }
+}
+
 TEST_F(ArchiveTest, MissingArchiveStops) {
     EXPECT_EQ(RunUntilEnd([] { OpenArchive("ZOTTEL", kArchiveFile); }), 1);
     EXPECT_EQ(TraceEvents("stdout").back(), "stdout Archive ZOTTEL.ZAR not found");

@@ -116,6 +116,17 @@ TEST_F(InputTest, WithoutAMouseTheDriverAnswersNothing) {
     EXPECT_EQ(Mouse(0).AX, 0);
 }
 
+// The DAC holds 6 bits per component: a larger value keeps its low 6 bits.
+TEST_F(MachineTest, DacComponentsKeepTheirLowSixBits) {
+    StartMachine();
+    Machine::OutPort(Machine::kDacWritePort, 5);
+    for (const int value : {63, 64, 100, 0xC5, 255, 7})
+        Machine::OutPort(Machine::kDacDataPort, static_cast<uint8_t>(value));
+    const uint8_t* dac = Machine::Dac();
+    EXPECT_EQ(std::vector<uint8_t>(dac + 15, dac + 21),
+              (std::vector<uint8_t>{63, 0, 36, 5, 63, 7}));
+}
+
 TEST(RuntimeTest, NumberAndTextConversions) {
     EXPECT_EQ(NumberToText(0), "0");
     EXPECT_EQ(NumberToText(-45), "-45");
