@@ -8,13 +8,14 @@ set -euo pipefail
 
 play=(
   g++ cmake ninja-build pkg-config
-  clang clang-tidy clang-format libclang-rt-14-dev
   libsdl2-dev libadplug-dev libpng-dev libcairo2-dev libfreetype-dev
   fonts-sil-andika
 )
-# The tests, the benchmarks, the window under Xvfb and the package check.
+# The tests, the benchmarks, the window under Xvfb and the package check;
+# clang for its build and the lint checks, with libFuzzer (libclang-rt).
 test=(
   libgtest-dev libbenchmark-dev
+  clang clang-tidy clang-format libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick
   dpkg-dev desktop-file-utils appstream
 )
@@ -42,7 +43,8 @@ pkgconf-pkg-config SDL2-devel adplug-devel libpng-devel cairo-devel
 freetype-devel sil-andika-fonts. Arch: base-devel cmake ninja pkgconf sdl2
 adplug libpng cairo freetype2 and ttf-andika (AUR). Homebrew: cmake ninja
 pkg-config sdl2 adplug libpng cairo freetype and the font-andika cask. The
-tests also need GoogleTest, Google Benchmark, Xvfb, xauth, xwininfo,
+tests also need GoogleTest, Google Benchmark, clang with clang-tidy,
+clang-format and libFuzzer, Xvfb, xauth, xwininfo,
 ImageMagick, desktop-file-utils and appstream. The asset compiler looks for
 Andika in /usr/share/fonts/truetype/andika, where Debian puts it.
 EOF
