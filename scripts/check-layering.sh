@@ -13,6 +13,10 @@
 #   platform  src/platform/ and src/platform/audio/: the stand-in machine
 #   host      every other folder of src/platform/ (sdl/, headless/, ...)
 #
+# Beside the order, on the runner's side, stand the runner's own modules
+# (src/tasks/, a teacher's task file): each includes no other module and is
+# included by src/main.cpp only, so the program never sees them.
+#
 # 1. A file of the first seven includes only its own module and modules to its
 #    right, whatever the header holds (types and constants too).
 # 2. Above the platform, the one header of the platform included is
@@ -48,6 +52,7 @@ module_of() {
     platform/audio/*) module=platform ;;
     platform/*/*) module=host ;;
     platform/*) module=platform ;;
+    tasks/*) module=runner ;;
     *) module="" ;;
   esac
 }
@@ -69,7 +74,7 @@ while IFS= read -r file; do
   module_of "$file"
   from=$module
   [ -n "$from" ] || { fail "$file: in no module"; continue; }
-  from_rank=${rank[$from]}
+  from_rank=${rank[$from]:-}
   from_dir=${file%/*}
   while IFS=: read -r line header; do
     # A header named relative to the including file counts by where it is.
@@ -77,9 +82,12 @@ while IFS= read -r file; do
     module_of "$header"
     to=$module
     [ -n "$to" ] || continue
-    to_rank=${rank[$to]}
+    to_rank=${rank[$to]:-}
     where="$file:$line: #include \"$header\""
-    if [ "$from" = host ]; then
+    if [ "$from" = runner ] || [ "$to" = runner ]; then
+      [ "${header%%/*}" = "${file%%/*}" ] ||
+        fail "$where: the runner's modules and the program do not include each other"
+    elif [ "$from" = host ]; then
       if [ "$to_rank" -lt "${rank[platform]}" ]; then
         fail "$where: a host includes $to"
       elif [ "$to" = host ] && [ "$(host_of "$header")" != "$(host_of "$file")" ]; then
@@ -97,7 +105,7 @@ while IFS= read -r file; do
     fi
   done < <(grep -noE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$file" |
            sed -E 's/^([0-9]+):.*"([^"]+)"/\1:\2/')
-  if [ "$from_rank" -lt "${rank[platform]}" ]; then
+  if [ "$from" != runner ] && [ "$from_rank" -lt "${rank[platform]}" ]; then
     while IFS= read -r hit; do
       fail "$file:$hit: host access above the platform"
     done < <(grep -nE "$host_pattern" "$file")

@@ -21,6 +21,8 @@ cases=(
   "platform/sdl/window.cpp|platform/machine_internal.h"
   "platform/sdl/window.cpp|archive/archive.h"
   "shell/menu.cpp|platform/headless/headless_host.h"
+  "games/game7.cpp|tasks/tasks.h"                 # the runner's side
+  "tasks/tasks.cpp|platform/platform.h"
 )
 # file | line: host access above the platform
 raw=(
