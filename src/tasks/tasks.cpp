@@ -324,6 +324,7 @@ std::vector<std::string> Report(const std::string& program, const std::string& f
     if (problems.size() == 1 && problems[0].Line == 0 && result.Refused())
         return {program + ": " + Describe(file, problems[0])};
     std::vector<std::string> lines;
+    lines.reserve(problems.size() + 1);
     for (const Problem& problem : problems) lines.push_back(Describe(file, problem));
     if (result.Refused()) lines.push_back(program + ": " + file + " refused; " + consequence);
     return lines;
