@@ -139,8 +139,7 @@ bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
             }
             return true;
         case ScriptCommand::Ticks:
-            if (TicksSinceStart() < reachedTick_ + c.count) return false;
-            return true;
+            return TicksSinceStart() >= reachedTick_ + c.count;
         case ScriptCommand::Wait:
             return WaitDone(reason);
         case ScriptCommand::Shot: {

@@ -279,7 +279,8 @@ const std::vector<Index> kTitleColours =
 // right edges makes it stand out like a button.
 void Signpost(Canvas& c, const layout::Box& face) {
     int w = face.X1 - face.X0 + 1, h = face.Y1 - face.Y0 + 1;
-    world::Post(c, face.X0 + w / 2 - 2, face.Y1, 199, 4);
+    const int postX = face.X0 + w / 2 - 2;  // whole pixels: the post stands on one column
+    world::Post(c, postX, face.Y1, 199, 4);
     cairo_t* cr = c.Cr();
     world::RoundedRect(cr, face.X0 - 3, face.Y0 - 3, w + 6, h + 7, 3);
     c.Use(pal::WoodDark);
