@@ -3,6 +3,7 @@
 // texts on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -287,6 +288,44 @@ TEST(TitlePicture, SignFacesAreTheirClickPlaces) {
         EXPECT_EQ(missing, 0) << "sign of the item at " << item.X << "," << item.Y;
         EXPECT_EQ(beyond, 0) << "sign of the item at " << item.X << "," << item.Y;
     }
+}
+
+// Game 5's ring shows its way: on each stretch an arrowhead points from its
+// station to the next (its tip lies ahead of its middle), and station 6's
+// stretch leads back to station 1.
+TEST(RingPicture, ArrowsPointOnToTheNextStation) {
+    Picture ring = Decoded("BCKGRND5.PCX");
+    for (int i = 0; i < 6; ++i) {
+        const int* from = layout::kStations[i];
+        const int* to = layout::kStations[(i + 1) % 6];
+        double dx = to[0] - from[0], dy = to[1] - from[1], len = std::hypot(dx, dy);
+        double sum = 0, most = -1e9;
+        int count = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                double along = ((x - from[0]) * dx + (y - from[1]) * dy) / len;
+                double across = ((x - from[0]) * dy - (y - from[1]) * dx) / len;
+                if (ring.Pixels.At(x, y) != pal::Orange || std::abs(across) > 8 || along < 14 ||
+                    along > len - 14)
+                    continue;
+                sum += along, most = std::max(most, along), ++count;
+            }
+        }
+        ASSERT_GT(count, 10) << "no arrow on the stretch from station " << i + 1;
+        EXPECT_GT(most - sum / count, 2) << "the arrow from station " << i + 1 << " points back";
+    }
+}
+
+// Game 4's bells ring at (x + 40, 120) for x from 200 down to 100, so in
+// y = 120..140 from x = 144 to 278: no post of the board stands there.
+TEST(FractionPicture, BellsRingClearOfTheBoardsPosts) {
+    Picture picture = Decoded("BCKGRND3.PCX");
+    std::set<Index> wood = {pal::Wood, pal::WoodDark, pal::WoodLight};
+    size_t posts = 0;
+    for (int y = 120; y <= 140; ++y) {
+        for (int x = 144; x <= 278; ++x) posts += wood.count(picture.Pixels.At(x, y));
+    }
+    EXPECT_EQ(posts, 0u);
 }
 
 // The exit corner, which the program does not label, carries a red sign.

@@ -24,19 +24,20 @@ using zottel::Pose;
 using zottel::Reel;
 
 // The stage's ground point lands 25 pixels right of x = 4 (on the pole's
-// middle, x = 29) and 44 below y, which puts the tips of his horns just
-// below y.
+// middle, x = 29) and 51 below y, which puts his raised paws just below y.
 constexpr int kPoleX = 29;
 constexpr int kAnchorX = kPoleX - 4;
-constexpr int kAnchorY = 44;
+constexpr int kAnchorY = 51;
 
 Pose Climb(int phase) {
     Pose pose;
     int k = phase % 4;
     bool leftHolds = phase < 4;
-    double holding = -13 + k, reaching = -10 - k;
-    // Arms up past his head to the pole above it, one paw over the other,
-    // clear of his eyes.
+    double holding = -20 + k, reaching = -17 - k;
+    // Arms raised from behind his head to the pole above his horns, one paw
+    // over the other: his face and the top of his head stay clear, so the
+    // arms never read as a hood.
+    pose.FarArm = zottel::Behind::Both;
     pose.Shoulder = -5;
     pose.PawLeft = {9, leftHolds ? holding : reaching};
     pose.PawRight = {-9, leftHolds ? reaching : holding};

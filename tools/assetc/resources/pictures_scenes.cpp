@@ -2,6 +2,7 @@
 // spot, with the ground, paths and boards exactly where its game puts its
 // figures and texts (pictures_layout.h); scattered grass stays out of every
 // place where a number is written.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -346,8 +347,36 @@ Image Scene2() {
 
 // ---- Game 4: the nut tree, the fraction board and the basket ---------------
 
-const std::vector<Index> kNutColours =
-    SceneColours("BCKGRND3.PCX", {{96, 150, 60}, {200, 150, 80}, {150, 104, 52}});
+const std::vector<Index> kNutColours = SceneColours(
+    "BCKGRND3.PCX",
+    {{96, 150, 60}, {200, 150, 80}, {150, 104, 52}, {196, 58, 70}, {136, 36, 50}, {226, 96, 100}});
+
+// The rating word's stage: a prize ribbon on the hedge, red with golden
+// hems and notched tails, flat red where the word stands. The hedge is in
+// sight all through the game (only the figure, a nut and the bells pass in
+// front of it), so the ribbon is there from the start: a calm, empty band
+// below the board, where the word will come.
+void Ribbon(Canvas& c, const Box& w) {
+    cairo_t* cr = c.Cr();
+    for (int side : {-1, 1}) {
+        double inner = side < 0 ? w.X0 - 4 : w.X1 + 4, outer = inner + side * 18;
+        double top = w.Y0 + 3, bottom = w.Y1 + 7;
+        cairo_new_path(cr);
+        cairo_move_to(cr, inner, top);
+        cairo_line_to(cr, outer, top);
+        cairo_line_to(cr, outer - side * 6, (top + bottom) / 2);
+        cairo_line_to(cr, outer, bottom);
+        cairo_line_to(cr, inner, bottom);
+        cairo_close_path(cr);
+        c.FillAndStroke(kNutColours[4], pal::Outline, 1);
+    }
+    c.FillRect(w.X0 - 9, w.Y0 - 4, w.X1 - w.X0 + 19, w.Y1 - w.Y0 + 9, pal::Outline);
+    c.FillRect(w.X0 - 8, w.Y0 - 3, w.X1 - w.X0 + 17, w.Y1 - w.Y0 + 7, pal::Bell);
+    c.FillRect(w.X0 - 8, w.Y0 - 1, w.X1 - w.X0 + 17, w.Y1 - w.Y0 + 3, kNutColours[3]);
+    c.FillRect(w.X0 - 8, w.Y0 - 3, w.X1 - w.X0 + 17, 1, pal::BellLight);
+    c.FillRect(w.X0 - 8, w.Y1 + 2, w.X1 - w.X0 + 17, 1, pal::BellDark);
+    c.FillRect(w.X0 - 6, w.Y0 - 1, 2, w.Y1 - w.Y0 + 3, kNutColours[5]);
+}
 
 Image Scene3() {
     Picture p;
@@ -405,35 +434,41 @@ Image Scene3() {
     for (int y = 181; y < 196; y += 5) c.FillRect(7, y, 38, 1, kNutColours[2]);
     c.FillRect(2, 174, 48, 3, kNutColours[2]);
     // The fraction board.
+    // Its posts end in the hedge, which is long enough to hide them below
+    // y = 112: the bells of a wrong answer ring from y = 120 down, in front
+    // of the hedge, never on a post.
     const Box& b = layout::kFractionBoard;
-    world::Post(c, b.X0 + 14, b.Y1, 150);
-    world::Post(c, b.X1 - 19, b.Y1, 150);
+    world::Post(c, b.X0 + 14, b.Y1, 140);
+    world::Post(c, b.X1 - 19, b.Y1, 140);
     BoardOver(c, b, pal::BoardGreen);
     world::Tufts(c, 56, 150, 320, layout::kFractionGround - 12, 40, 401);
     world::Tufts(c, 56, layout::kFractionGround + 10, 320, 200, 30, 402);
-    // The rating word stands on a long flat hedge behind the path.
+    // The hedge behind the path runs under the whole board; the rating
+    // word's ribbon hangs on its middle.
     const Box& w = layout::kFractionWord;
+    const int left = b.X0 + 6, right = b.X1 - 8;
     cairo_t* hedge = p.Cr();
-    for (int x = w.X0 - 8; x <= w.X1 + 8; x += 12) c.FillCircle(x, w.Y0 - 1, 7, pal::LeafDark);
-    world::RoundedRect(hedge, w.X0 - 13, w.Y0 - 5, w.X1 - w.X0 + 27, w.Y1 - w.Y0 + 14, 6);
+    for (int x = left + 5; x <= right - 5; x += 12) c.FillCircle(x, w.Y0 - 1, 7, pal::LeafDark);
+    world::RoundedRect(hedge, left, w.Y0 - 5, right - left + 1, w.Y1 - w.Y0 + 14, 6);
     c.Use(pal::LeafDark);
     cairo_fill(hedge);
-    for (int x = w.X0 - 8; x <= w.X1 + 8; x += 12) c.FillCircle(x, w.Y0, 6, pal::Leaf);
-    world::RoundedRect(hedge, w.X0 - 12, w.Y0 - 3, w.X1 - w.X0 + 25, w.Y1 - w.Y0 + 11, 5);
+    for (int x = left + 5; x <= right - 5; x += 12) c.FillCircle(x, w.Y0, 6, pal::Leaf);
+    world::RoundedRect(hedge, left + 1, w.Y0 - 3, right - left - 1, w.Y1 - w.Y0 + 11, 5);
     c.Use(pal::Leaf);
     cairo_fill(hedge);
-    for (int x = w.X0 - 10; x <= w.X1 + 8; x += 12) c.FillCircle(x, w.Y0 - 4, 2, pal::LeafLight);
-    // A few blossoms at the hedge's ends, clear of the rating word.
+    for (int x = left + 3; x <= right - 5; x += 12) c.FillCircle(x, w.Y0 - 4, 2, pal::LeafLight);
+    // A few blossoms at the hedge's ends, beside the ribbon.
     const int blossoms[][3] = {
-        {w.X0 - 9, w.Y0 + 3, pal::FlowerPink},    {w.X0 - 5, w.Y0 + 9, pal::FlowerWhite},
-        {w.X0 - 10, w.Y1 + 1, pal::FlowerYellow}, {w.X1 + 6, w.Y0 + 1, pal::FlowerWhite},
-        {w.X1 + 10, w.Y0 + 7, pal::FlowerPink},   {w.X1 + 5, w.Y1 + 2, pal::FlowerYellow}};
+        {left + 6, w.Y0 + 3, pal::FlowerPink},   {left + 12, w.Y0 + 9, pal::FlowerWhite},
+        {left + 5, w.Y1 + 1, pal::FlowerYellow}, {right - 6, w.Y0 + 1, pal::FlowerWhite},
+        {right - 10, w.Y0 + 8, pal::FlowerPink}, {right - 5, w.Y1 + 2, pal::FlowerYellow}};
     for (const auto& [x, y, colour] : blossoms) {
         const Index petals = static_cast<Index>(colour);
         c.FillRect(x - 1, y, 3, 1, petals);
         c.FillRect(x, y - 1, 1, 3, petals);
         c.FillRect(x, y, 1, 1, colour == pal::FlowerYellow ? pal::FlowerWhite : pal::FlowerYellow);
     }
+    Ribbon(c, w);
     return p.Finish();
 }
 
@@ -473,11 +508,55 @@ void Disc(Canvas& c, double x, double y, double r, Index fill) {
 }
 
 void Sign(Canvas& c, int x, int y, int halfW, int halfH) {
-    c.FillRect(x - 1, y + halfH, 3, 4, pal::WoodDark);
     world::Board(c, x - halfW, y - halfH, 2 * halfW + 1, 2 * halfH, pal::Wood, 1);
 }
 
 const std::vector<Index> kRingColours = SceneColours("BCKGRND5.PCX", {{70, 110, 170}});
+
+// An arrowhead on a path at (x, y) pointing along (dx, dy), a unit vector.
+void Arrowhead(Canvas& c, double x, double y, double dx, double dy, double size, Index fill) {
+    cairo_t* cr = c.Cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, x + dx * size, y + dy * size);
+    cairo_line_to(cr, x - dx * size * 0.7 - dy * size, y - dy * size * 0.7 + dx * size);
+    cairo_line_to(cr, x - dx * size * 0.3, y - dy * size * 0.3);
+    cairo_line_to(cr, x - dx * size * 0.7 + dy * size, y - dy * size * 0.7 - dx * size);
+    cairo_close_path(cr);
+    c.FillAndStroke(fill, pal::Outline, 1);
+}
+
+// Which way round the ring goes and which step belongs to which stretch:
+// each step's sign is held by a wooden arm from the middle of its stretch,
+// where an arrow on the path (drawn over the signs' rims) points on to the
+// next station.
+struct Arrow {
+    double X, Y, Dx, Dy;
+};
+std::vector<Arrow> RingArms(Canvas& c) {
+    std::vector<Arrow> arrows;
+    cairo_t* cr = c.Cr();
+    for (int i = 0; i < 6; ++i) {
+        const int* from = layout::kStations[i];
+        const int* to = layout::kStations[(i + 1) % 6];
+        const int* sign = layout::kSteps[i];
+        double dx = to[0] - from[0], dy = to[1] - from[1], len = std::hypot(dx, dy);
+        double t = ((sign[0] - from[0]) * dx + (sign[1] - from[1]) * dy) / (len * len);
+        t = std::clamp(t, 0.4, 0.6);
+        double px = from[0] + dx * t, py = from[1] + dy * t;
+        cairo_set_line_width(cr, 4);
+        c.Use(pal::WoodDark);
+        cairo_move_to(cr, sign[0], sign[1]);
+        cairo_line_to(cr, px, py);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 2);
+        c.Use(pal::Wood);
+        cairo_move_to(cr, sign[0], sign[1]);
+        cairo_line_to(cr, px, py);
+        cairo_stroke(cr);
+        arrows.push_back({px, py, dx / len, dy / len});
+    }
+    return arrows;
+}
 
 Image Scene5() {
     Picture p;
@@ -515,8 +594,10 @@ Image Scene5() {
     c.FillRect(150, 80, 10, 1, pal::WaterLight);
     c.FillRect(160, 92, 8, 1, pal::WaterLight);
     world::Tufts(c, 0, 30, 320, 160, 110, 501, true);
+    const std::vector<Arrow> arrows = RingArms(c);
     for (const auto& s : layout::kSteps)
         Sign(c, s[0], s[1], layout::kStepHalfWidth, layout::kStepHalfHeight);
+    for (const Arrow& a : arrows) Arrowhead(c, a.X, a.Y, a.Dx, a.Dy, 6, pal::Orange);
     for (int i = 0; i < 6; ++i) {
         const int* s = layout::kStations[i];
         Disc(c, s[0], s[1], layout::kStationRadius, i == 0 ? kRingColours[0] : pal::BoardGreen);
@@ -529,6 +610,26 @@ Image Scene5() {
 
 const std::vector<Index> kStarColours =
     SceneColours("BCKGRND6.PCX", {{90, 120, 180}, {250, 200, 70}});
+
+// Each board's step ends in the middle number: on each path an "=" on a
+// round chalk plate, then a big golden arrow whose tip touches the middle's
+// golden ring, so each outer text reads on as "8 - 3 = 5".
+void CentreWays(Canvas& c) {
+    const int* m = layout::kCentre;
+    for (const auto& o : layout::kOuter) {
+        double dx = m[0] - o[0], dy = m[1] - o[1], len = std::hypot(dx, dy);
+        dx /= len, dy /= len;
+        double ex = m[0] - dx * 40, ey = m[1] - dy * 40;
+        c.FillCircle(ex + 1, ey + 1, 6, pal::GrassDeep);
+        c.FillCircle(ex, ey, 6, pal::WoodDark);
+        c.FillCircle(ex, ey, 5, pal::BoardGreen);
+        c.FillRect(std::round(ex) - 3, std::round(ey) - 2, 7, 2, pal::Chalk);
+        c.FillRect(std::round(ex) - 3, std::round(ey) + 1, 7, 2, pal::Chalk);
+        double tip = layout::kCentreRadius + 5, size = 6;
+        Arrowhead(c, m[0] - dx * (tip + size), m[1] - dy * (tip + size), dx, dy, size,
+                  kStarColours[1]);
+    }
+}
 
 Image Scene6() {
     Picture p;
@@ -548,15 +649,6 @@ Image Scene6() {
         cairo_move_to(cr, o[0], o[1]);
         cairo_line_to(cr, m[0], m[1]);
         cairo_stroke(cr);
-        double dx = m[0] - o[0], dy = m[1] - o[1], len = std::hypot(dx, dy);
-        dx /= len, dy /= len;
-        double ax = o[0] + dx * len * 0.62, ay = o[1] + dy * len * 0.62;
-        cairo_new_path(cr);
-        cairo_move_to(cr, ax + dx * 6, ay + dy * 6);
-        cairo_line_to(cr, ax - dx * 3 - dy * 6, ay - dy * 3 + dx * 6);
-        cairo_line_to(cr, ax - dx * 3 + dy * 6, ay - dy * 3 - dx * 6);
-        cairo_close_path(cr);
-        c.FillAndStroke(kStarColours[1], pal::BellDark, 1);
     }
     world::Tufts(c, 0, 30, 320, 160, 110, 601, true);
     for (const auto& o : layout::kOuter) {
@@ -573,6 +665,7 @@ Image Scene6() {
         c.FillCircle(m[0] + std::cos(a) * (layout::kCentreRadius + 9),
                      m[1] + std::sin(a) * (layout::kCentreRadius + 9), 2, pal::FlowerYellow);
     }
+    CentreWays(c);
     world::Tree(c, 32, 118, 15, true);
     world::Tree(c, 290, 122, 14);
     world::Bush(c, 160, 40, 9);

@@ -9,6 +9,7 @@
 #include "pictures_layout.h"
 #include "pictures_world.h"
 #include "registry.h"
+#include "zottel_figure.h"
 
 namespace assetc {
 namespace {
@@ -380,6 +381,34 @@ void Butterfly(Canvas& c, int x, int y, Index wing, Index rim) {
     }
 }
 
+// Zottel on the path before his hut, waving to the child with his right
+// paw raised high, glad eyes and a grin; (x, y) is where his feet stand.
+void Greeter(Canvas& c, int x, int y) {
+    zottel::Pose wave;
+    wave.FarArm = zottel::Behind::Neither;
+    wave.PawRight = {5, -17};
+    wave.PawLeft = {-2, 6};
+    wave.Look = zottel::Eyes::Happy;
+    wave.Smile = zottel::Mouth::Grin;
+    wave.Tilt = -0.06;
+    zottel::Stage stage = zottel::Draw(wave);
+    cairo_t* cr = c.Cr();
+    cairo_save(cr);
+    cairo_translate(cr, x, y + 1);
+    cairo_scale(cr, 15, 3);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+    c.Use(pal::Shadow);
+    cairo_fill(cr);
+    c.Paste(stage.Picture, x - stage.GroundX, y - stage.GroundY);
+    // Two strokes beside the raised paw: he is waving.
+    for (int k = 0; k < 2; ++k) {
+        c.FillRect(x + 24 + 3 * k, y - 44 + 2 * k, 1, 5 - k, pal::Outline);
+        c.FillRect(x + 25 + 3 * k, y - 45 + 2 * k, 1, 1, pal::Outline);
+    }
+}
+
 Image Title() {
     Picture p;
     Canvas& c = p.C();
@@ -427,6 +456,7 @@ Image Title() {
         Flower(c, hx - 21 + 4 * k, hy + 3, 5 + (k % 2) * 2, beds[k]);
         Flower(c, hx + 9 + 4 * k, hy + 3, 5 + ((k + 1) % 2) * 2, beds[3 - k]);
     }
+    Greeter(c, 252, 196);
     // Two butterflies, clear of the title letters and the signposts.
     Butterfly(c, 210, 110, pal::FlowerPink, pal::Red);
     Butterfly(c, 299, 143, pal::FlowerYellow, pal::Orange);

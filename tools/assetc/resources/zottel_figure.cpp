@@ -494,12 +494,18 @@ Stage Draw(const Pose& pose) {
     if (pose.FarArm == Behind::Left) near = 1;
     if (pose.FarArm == Behind::Right) near = -1;
     if (pose.LyingDown) near = f.Quarter() > 0 ? 1 : -1;
-    if (near != 0) Arm(c, pose, f, -near);
+    if (pose.FarArm == Behind::Both) {
+        Arm(c, pose, f, -1);
+        Arm(c, pose, f, 1);
+    } else if (near != 0) {
+        Arm(c, pose, f, -near);
+    }
     Legs(c, pose, f);
     Horns(c, pose, f);
     Body(c, pose, f);
     Face(c, pose, f);
-    if (near == 0) {
+    if (pose.FarArm == Behind::Both) {
+    } else if (near == 0) {
         Arm(c, pose, f, -1);
         Arm(c, pose, f, 1);
     } else {

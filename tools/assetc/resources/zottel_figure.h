@@ -25,6 +25,7 @@ enum class Behind {
     Neither,   // both in front, holding something before him
     Left,
     Right,
+    Both,  // raised over his head from behind it (climbing): his face stays clear
 };
 enum class Mouth { Smile, Grin, Oh, Effort, Wobbly, Flat, Tongue };
 
