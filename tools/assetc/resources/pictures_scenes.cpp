@@ -349,7 +349,7 @@ Image Scene2() {
 
 const std::vector<Index> kNutColours = SceneColours(
     "BCKGRND3.PCX",
-    {{96, 150, 60}, {200, 150, 80}, {150, 104, 52}, {196, 58, 70}, {136, 36, 50}, {226, 96, 100}});
+    {{96, 150, 60}, {200, 150, 80}, {150, 104, 52}, {172, 54, 66}, {120, 34, 48}, {204, 88, 94}});
 
 // The rating word's stage: a prize ribbon on the hedge, red with golden
 // hems and notched tails, flat red where the word stands. The hedge is in
