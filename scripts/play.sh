@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and playing need (no test tools), builds the game
-# and starts it. Options are passed on to the game (try --help).
+# and starts it. Options are passed on to the game (try --help); file names
+# in them are taken from where the command was typed.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
-exec build/release/zottel "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+(
+  cd "$root"
+  scripts/setup.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release
+)
+exec "$root/build/release/zottel" "$@"

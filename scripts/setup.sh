@@ -2,8 +2,9 @@
 # Installs the Debian or Ubuntu packages that are missing, with sudo when not
 # run as root. Safe to run again: it installs nothing that is there.
 #
-#   scripts/setup.sh          what building and playing need
-#   scripts/setup.sh --test   that and the test tools (scripts/test.sh)
+#   scripts/setup.sh            what building and playing need
+#   scripts/setup.sh --package  that and what making the .deb needs
+#   scripts/setup.sh --test     all that and the test tools (scripts/test.sh)
 set -euo pipefail
 
 play=(
@@ -11,20 +12,23 @@ play=(
   libsdl2-dev libadplug-dev libpng-dev libcairo2-dev libfreetype-dev
   fonts-sil-andika
 )
+# cpack's DEB generator asks dpkg-shlibdeps for the libraries' packages.
+package=(dpkg-dev)
 # The tests, the benchmarks, the window under Xvfb and the package check;
 # clang for its build and the lint checks, with libFuzzer (libclang-rt).
 test=(
   libgtest-dev libbenchmark-dev
   clang clang-tidy clang-format libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick
-  dpkg-dev desktop-file-utils appstream
+  desktop-file-utils appstream man-db file
 )
 
 packages=("${play[@]}")
 case "${1:-}" in
   "") ;;
-  --test) packages+=("${test[@]}") ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  --package) packages+=("${package[@]}") ;;
+  --test) packages+=("${package[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [--package|--test]" >&2; exit 2 ;;
 esac
 
 # Without apt: go on when the build's tools and libraries are there already,
@@ -44,8 +48,8 @@ freetype-devel sil-andika-fonts. Arch: base-devel cmake ninja pkgconf sdl2
 adplug libpng cairo freetype2 and ttf-andika (AUR). Homebrew: cmake ninja
 pkg-config sdl2 adplug libpng cairo freetype and the font-andika cask. The
 tests also need GoogleTest, Google Benchmark, clang with clang-tidy,
-clang-format and libFuzzer, Xvfb, xauth, xwininfo,
-ImageMagick, desktop-file-utils and appstream. The asset compiler looks for
+clang-format and libFuzzer, Xvfb, xauth, xwininfo, ImageMagick,
+desktop-file-utils, appstream and man. The asset compiler looks for
 Andika in /usr/share/fonts/truetype/andika, where Debian puts it.
 EOF
   exit 1

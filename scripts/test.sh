@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything under AddressSanitizer and
 # UBSan, and runs every test (the desktop smoke test under Xvfb included).
 # The optimised build that scripts/play.sh starts is built too, so that it
-# cannot break unnoticed, and a clang build whose tests run as well;
-# scripts/lint.sh checks the format and runs clang-tidy.
+# cannot break unnoticed, and its Debian package is made and checked; and a
+# clang build whose tests run as well; scripts/lint.sh checks the format and
+# runs clang-tidy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -11,6 +12,8 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 cmake --preset release >/dev/null
 cmake --build --preset release
+# The .deb from the optimised build: made and checked, never installed.
+scripts/check-package.sh build/release
 # clang too (the browser build's compiler), its tests but the real window's;
 # then the format and tidy checks.
 cmake --preset clang >/dev/null

@@ -46,8 +46,7 @@ constexpr Option kOptions[] = {
     {"--no-mouse", "", "play with the keys 2 4 6 8 and Enter instead", &Options::NoMouse},
     {"--no-music-driver", "", "run as on a PC without the music driver", &Options::NoMusicDriver},
     {"--data", "DIR", "where ZOTTEL.ZAR and the songs are", &Options::DataDir},
-    {"--tasks", "FILE", "spiel 7 plays a teacher's own tasks (see the README)",
-     &Options::TasksPath},
+    {"--tasks", "FILE", "spiel 7 plays a teacher's own nine tasks from FILE", &Options::TasksPath},
     {"--square-pixels", "", "no 4:3 stretch of the picture", &Options::SquarePixels},
     {"--fullscreen", "", "start in fullscreen (Alt+Enter or F11 toggles)", &Options::Fullscreen},
 };
@@ -70,11 +69,13 @@ fs::path ExecutableDir() {
     return error ? fs::current_path() : self.parent_path();
 }
 
-// Beside the executable in the build tree, else where `cmake --install` put it.
+// Beside the executable in the build tree; else in share/zottel beside its
+// bin folder, wherever the package or `cmake --install` put the two; else
+// where the build meant to install it.
 std::string FindDataDir() {
     const fs::path exe = ExecutableDir();
-    const fs::path candidates[] = {exe / "data", fs::path(ZOTTEL_INSTALL_DATA_DIR),
-                                   exe / ".." / "share" / "zottel"};
+    const fs::path candidates[] = {exe / "data", exe / ".." / "share" / "zottel",
+                                   fs::path(ZOTTEL_INSTALL_DATA_DIR)};
     for (const fs::path& dir : candidates)
         if (fs::exists(dir / "ZOTTEL.ZAR")) return dir.string();
     return (exe / "data").string();

@@ -8,6 +8,7 @@
 #include "check.h"
 #include "contact.h"
 #include "error.h"
+#include "icon.h"
 #include "manifest.h"
 #include "registry.h"
 
@@ -61,7 +62,8 @@ int List() {
 int Usage() {
     std::cerr << "usage: assetc build OUTDIR      compile and check every resource into OUTDIR\n"
                  "       assetc contact OUTDIR    write the contact sheet's pages into OUTDIR\n"
-                 "       assetc list              compile, check and list names and sizes\n";
+                 "       assetc list              compile, check and list names and sizes\n"
+                 "       assetc icons OUTDIR      write the desktop icon, zottel-N.png per size\n";
     return 2;
 }
 
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "list" && argc == 2) return List();
+        if (command == "icons" && argc == 3) {
+            WriteIcons(argv[2]);
+            return 0;
+        }
     } catch (const std::exception& error) {
         std::cerr << "assetc: " << error.what() << "\n";
         return 1;

@@ -101,6 +101,7 @@ private:
 bool SdlHost::Open(const Options& options, std::string& error) {
     if (!sdl_.Open(error)) return false;
     if (!window_.Open(options.SquarePixels, options.Fullscreen, error)) return false;
+    window_.SetIcon(options.DataDir + "/icons/zottel-64.png");
     // Keys are read as keys: no text input, so no input method pops up.
     SDL_StopTextInput();
     audio_.Open(clock_);

@@ -1,5 +1,7 @@
 #include "platform/sdl/window.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -63,6 +65,26 @@ bool Window::Open(bool squarePixels, bool fullscreen, std::string& error) {
     refreshUs_ = RefreshIntervalFor(window_);
     Layout();
     return true;
+}
+
+void Window::SetIcon(const std::string& pngPath) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, pngPath.c_str())) return;
+    image.format = PNG_FORMAT_RGBA;
+    // An icon, not a picture: anything larger than this is not ours.
+    if (image.width > 512 || image.height > 512) {
+        png_image_free(&image);
+        return;
+    }
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void Window::Invalidate() {

@@ -23,6 +23,8 @@ public:
 
     // Needs SDL's video subsystem. On failure, error says why in one line.
     bool Open(bool squarePixels, bool fullscreen, std::string& error);
+    // The icon from a PNG file; without it the window keeps the desktop's.
+    void SetIcon(const std::string& pngPath);
     void ToggleFullscreen();
     // The window was resized or uncovered: the next Show draws even if the
     // machine's screen has not changed.

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the game and makes the Debian package of it:
+#   scripts/package.sh      ->  build/release/package/zottel_VERSION_ARCH.deb
+# Install it with `sudo apt install ./build/release/package/zottel_*.deb`;
+# the game is then in the desktop's menu (Games, Education) and `zottel`
+# starts it from a terminal. `sudo apt remove zottel` takes it away again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --package
+cmake --preset release >/dev/null
+cmake --build --preset release
+cpack -G DEB --config build/release/CPackConfig.cmake -B build/release/package >/dev/null
+ls build/release/package/zottel_*.deb
