@@ -175,24 +175,17 @@ public:
     bool At(int x, int y) const {
         return x >= 0 && y >= 0 && x < 320 && y < 200 && covered_[y * 320 + x] == 3;
     }
-    // True when the whole rectangle around (x, y) is covered.
-    bool Around(double x, double y, int reach) const {
-        for (int j = -reach; j <= reach; ++j) {
-            for (int i = -reach; i <= reach; ++i) {
-                if (!At(static_cast<int>(std::lround(x)) + i, static_cast<int>(std::lround(y)) + j))
-                    return false;
+    // Marks the ink of a piece and the pixels round it as taken.
+    void Take(const Image& piece) {
+        for (int y = 0; y < piece.Height; ++y) {
+            for (int x = 0; x < piece.Width; ++x) {
+                if (!piece.At(x, y)) continue;
+                for (int j = std::max(0, y - 1); j <= std::min(199, y + 1); ++j) {
+                    for (int i = std::max(0, x - 1); i <= std::min(319, x + 1); ++i)
+                        covered_[j * 320 + i] = 0;
+                }
             }
         }
-        return true;
-    }
-    Image Keep(const Image& art) const {
-        Image out = art;
-        for (int y = 0; y < out.Height; ++y) {
-            for (int x = 0; x < out.Width; ++x) {
-                if (!At(x, y)) out.At(x, y) = 0;
-            }
-        }
-        return out;
     }
 
 private:
@@ -200,8 +193,8 @@ private:
 };
 
 // Draws a piece of the rating stage only when it lies wholly under the boxes.
-bool PlaceHidden(Canvas& picture, const UnderBoxes& under,
-                 const std::function<void(Canvas&)>& draw) {
+// A piece placed keeps a pixel of board round it free of the next ones.
+bool PlaceHidden(Canvas& picture, UnderBoxes& under, const std::function<void(Canvas&)>& draw) {
     Canvas piece(320, 200);
     draw(piece);
     Image pixels = piece.ToSprite();
@@ -211,7 +204,29 @@ bool PlaceHidden(Canvas& picture, const UnderBoxes& under,
         }
     }
     picture.Paste(pixels, 0, 0);
+    under.Take(pixels);
     return true;
+}
+
+// Confetti in the colours of the meadow's flowers, at fixed places, each bit
+// only where the boxes hide it.
+struct Bit {
+    double X, Y, Turn;
+    Index Colour;
+};
+void Confetti(Canvas& picture, UnderBoxes& under, const std::vector<Bit>& bits) {
+    for (const Bit& bit : bits) {
+        PlaceHidden(picture, under, [&](Canvas& c) {
+            cairo_t* cr = c.Cr();
+            cairo_save(cr);
+            cairo_translate(cr, bit.X, bit.Y);
+            cairo_rotate(cr, bit.Turn);
+            cairo_rectangle(cr, -3, -1.5, 6, 3);
+            cairo_restore(cr);
+            c.Use(bit.Colour);
+            cairo_fill(cr);
+        });
+    }
 }
 
 // The stage of the rating word (games 3 and 8): a burst of golden rays round
@@ -220,7 +235,7 @@ bool PlaceHidden(Canvas& picture, const UnderBoxes& under,
 // drawn only where it lies wholly under a box of the grid, so the stage is
 // hidden while the grid stands and no gap cuts through a piece.
 void RatingStage(Canvas& picture) {
-    const UnderBoxes under;
+    UnderBoxes under;
     const double cx = 160, cy = 86;
     // Rays from an ellipse round the word, long and short by turns; a ray
     // that would cross a gap between boxes turns a little, gets shorter or is
@@ -247,30 +262,16 @@ void RatingStage(Canvas& picture) {
             }
         }
     }
-    // Confetti in the colours of the meadow's flowers, at fixed places.
-    struct Bit {
-        double X, Y, Turn;
-        Index Colour;
-    };
-    const Bit confetti[] = {
-        {70, 28, 0.4, pal::FlowerPink},    {112, 22, -0.3, pal::FlowerYellow},
-        {150, 34, 0.9, pal::FlowerBlue},   {196, 26, -0.7, pal::FlowerPink},
-        {126, 40, 1.4, pal::FlowerWhite},  {170, 22, 0.1, pal::FlowerYellow},
-        {68, 62, -0.5, pal::FlowerYellow}, {66, 100, 0.2, pal::FlowerBlue},
-        {76, 112, 1.1, pal::FlowerPink},
-    };
-    for (const Bit& bit : confetti) {
-        PlaceHidden(picture, under, [&](Canvas& c) {
-            cairo_t* cr = c.Cr();
-            cairo_save(cr);
-            cairo_translate(cr, bit.X, bit.Y);
-            cairo_rotate(cr, bit.Turn);
-            cairo_rectangle(cr, -3, -1.5, 6, 3);
-            cairo_restore(cr);
-            c.Use(bit.Colour);
-            cairo_fill(cr);
-        });
-    }
+    Confetti(picture, under,
+             {{70, 28, 0.4, pal::FlowerPink},
+              {112, 22, -0.3, pal::FlowerYellow},
+              {150, 34, 0.9, pal::FlowerBlue},
+              {196, 26, -0.7, pal::FlowerPink},
+              {126, 40, 1.4, pal::FlowerWhite},
+              {170, 22, 0.1, pal::FlowerYellow},
+              {68, 62, -0.5, pal::FlowerYellow},
+              {66, 100, 0.2, pal::FlowerBlue},
+              {76, 112, 1.1, pal::FlowerPink}});
 }
 
 // The sums of the grid, marked so that they read as sums: the sum row stands
@@ -340,6 +341,15 @@ Image Scene2() {
     BoardOver(c, layout::kGridBoard, pal::BoardGreen, 4);
     RatingStage(c);
     SumMarks(c);
+    // More confetti on the tray, under the boxes of the first three sums.
+    UnderBoxes under;
+    Confetti(c, under,
+             {{70, 136, 0.5, pal::FlowerPink},
+              {86, 150, -0.4, pal::FlowerBlue},
+              {112, 140, 1.2, pal::FlowerYellow},
+              {124, 152, 0.2, pal::FlowerPink},
+              {150, 134, -0.9, pal::FlowerWhite},
+              {162, 148, 0.7, pal::FlowerYellow}});
     world::Tufts(c, 60, 176, 320, 200, 60, 301);
     world::Bush(c, 248, 190, 8);
     return p.Finish();
