@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,7 +14,9 @@
 
 #include "platform/audio/audio_internal.h"
 #include "platform/audio/cmf_validate.h"
+#include "platform/audio/sample_codec.h"
 #include "platform/audio/song_player.h"
+#include "platform/audio/song_recording.h"
 #include "support/case_names.h"
 
 namespace Audio = Machine::Audio;
@@ -369,5 +372,174 @@ const Damage kDamages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Damages, CmfDamageTest, ::testing::ValuesIn(kDamages),
                          [](const auto& test) { return test.param.name; });
+
+// ---- Songs kept once rendered --------------------------------------------------
+
+// The small song with its one note held until the very end, so the note's
+// release sounds past the end of the pass.
+std::vector<uint8_t> SongWithATail() {
+    return SmallSong();
+}
+
+std::vector<int16_t> PlaySong(const std::vector<uint8_t>& bytes, bool fromChip, bool repeat,
+                              uint64_t frames, uint32_t bufferFrames = 512) {
+    Audio::Reset(Machine::Options{});
+    Audio::SongPlayer::PlayFromChip(fromChip);
+    Audio::PostSongCommand(0,
+                           repeat ? Audio::SongCommand::RepeatOn : Audio::SongCommand::RepeatOff);
+    Audio::PostSongCommand(0, Audio::SongCommand::Load,
+                           std::make_shared<const std::vector<uint8_t>>(bytes));
+    Audio::PostSongCommand(0, Audio::SongCommand::Start);
+    return RenderFrames(frames, bufferFrames);
+}
+
+size_t FirstDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return static_cast<size_t>(x - a.begin());
+}
+
+// Without repeat, the chip takes no more steps after the end and the last
+// note rings out: the recording plays exactly that, its pass and its tail,
+// until the tail has fallen to the faint floor that the chip never leaves,
+// and is silent from there.
+TEST_F(AudioTest, AKeptSongWithoutRepeatSoundsAsTheChipUntilItsTailHasDied) {
+    const auto frames = static_cast<uint64_t>(2 * kRate);
+    const std::vector<int16_t> chip = PlaySong(SongWithATail(), true, false, frames);
+    const std::vector<int16_t> kept = PlaySong(SongWithATail(), false, false, frames);
+    // The pass ends after 49 ticks (0.51 s); its note rings on after it.
+    const size_t same = FirstDifference(chip, kept);
+    EXPECT_GT(static_cast<double>(same) / kRate, 0.6);
+    EXPECT_GT(Rms(kept, 0.52, 0.6), 100.0);
+    for (size_t i = same; i < chip.size(); ++i) {
+        ASSERT_LE(std::abs(chip[i] - kept[i]), 32) << "at " << i;
+    }
+    EXPECT_EQ(Rms(kept, 1.0, 2.0), 0.0);
+}
+
+// With repeat, every later pass is the recorded pass with the tail of the
+// pass before added: the same samples as the chip up to the next pass's
+// first step, so the song goes round without a seam; then the same notes.
+// Pulled in small buffers the recording is made ahead of the stream; pulled
+// in one go it is made as the stream goes.
+TEST_F(AudioTest, AKeptSongGoesRoundAsTheChipDoes) {
+    const std::vector<uint8_t> song = SongWithATail();
+    Cmf::SongFacts facts;
+    ASSERT_EQ(Cmf::Validate(song, &facts), "");
+    const double tick = 1.0 / facts.TicksPerSecond;
+    const double pass = static_cast<double>(facts.LoopTicks) * tick;
+    const auto frames = static_cast<uint64_t>(3.5 * pass * kRate);
+    const std::vector<int16_t> chip = PlaySong(song, true, true, frames);
+    for (const auto buffer : {uint32_t{512}, static_cast<uint32_t>(frames)}) {
+        const std::vector<int16_t> kept = PlaySong(song, false, true, frames, buffer);
+        EXPECT_GE(static_cast<double>(FirstDifference(chip, kept)) / kRate, pass + tick * 0.9)
+            << "in buffers of " << buffer;
+        for (int n = 1; n < 3; ++n) {
+            const double from = n * pass;
+            EXPECT_NEAR(Rms(kept, from, from + pass), Rms(chip, from, from + pass),
+                        Rms(chip, from, from + pass) * 0.02)
+                << "pass " << n + 1 << " in buffers of " << buffer;
+        }
+    }
+}
+
+TEST_F(AudioTest, OurSongsBeginAsTheChipPlaysThem) {
+    for (const char* name : {"Zottel4.CMF", "Zottel9.CMF"}) {
+        const std::vector<uint8_t> bytes = ReadSong(name);
+        ASSERT_FALSE(bytes.empty()) << "song not built";
+        const auto frames = static_cast<uint64_t>(12 * kRate);
+        const std::vector<int16_t> chip = PlaySong(bytes, true, true, frames);
+        const std::vector<int16_t> kept = PlaySong(bytes, false, true, frames);
+        EXPECT_EQ(FirstDifference(chip, kept), chip.size()) << name;
+    }
+}
+
+TEST(SongRecordings, AreFoundByTheSongsBytesAndTheLeastRecentGoFirst) {
+    namespace Recordings = Audio::SongRecordings;
+    Recordings::Clear();
+    std::string why;
+    const std::vector<uint8_t> first = SmallSong();
+    std::vector<uint8_t> second = SmallSong();
+    second[kTrackAt + 5] = second[kTrackAt + 9] = 64;  // another key
+    const auto a = Recordings::Find(first, why);
+    const auto b = Recordings::Find(second, why);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Recordings::Find(first, why), a);  // now the most recent
+
+    a->RenderUntil(static_cast<uint64_t>(2 * kRate));
+    b->RenderUntil(static_cast<uint64_t>(2 * kRate));
+    EXPECT_TRUE(a->Complete() && b->Complete());
+    EXPECT_EQ(Recordings::Bytes(), a->Bytes() + b->Bytes());
+    Recordings::Trim(a.get());  // within the budget: both stay
+    EXPECT_EQ(Recordings::Find(second, why), b);
+    Recordings::Trim(a.get(), 0);  // never the one in use
+    EXPECT_EQ(Recordings::Bytes(), a->Bytes());
+    EXPECT_EQ(Recordings::Find(first, why), a);
+    EXPECT_NE(Recordings::Find(second, why), b);
+    Recordings::Clear();
+}
+
+TEST(SongRecordings, ASongTooLongToKeepIsLeftToTheChipAndStillPlays) {
+    std::vector<uint8_t> song = SmallSong();
+    // The note lasts 65,535 ticks (11 minutes) instead of 48.
+    song[kTrackAt + 7] = 0x83;
+    song.insert(song.begin() + kTrackAt + 8, {0xFF, 0x7F});
+    Cmf::SongFacts facts;
+    ASSERT_EQ(Cmf::Validate(song, &facts), "");
+    std::string why = "unset";
+    EXPECT_EQ(Audio::SongRecordings::Find(song, why), nullptr);
+    EXPECT_EQ(why, "");
+    const std::vector<int16_t> samples = PlaySong(song, false, true, 8820);
+    EXPECT_GT(Rms(samples, 0.05, 0.2), 100.0);
+}
+
+// ---- Packing samples -------------------------------------------------------------
+
+TEST(SampleCodec, GivesBackEveryBlockExactly) {
+    namespace Codec = Audio::SampleCodec;
+    std::vector<std::vector<int32_t>> blocks;
+    blocks.push_back({});
+    blocks.push_back({0});
+    blocks.push_back(std::vector<int32_t>(4096, 0));
+    std::vector<int32_t> extremes(4096), noise(4096), tone(4096), step(333);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < 4096; ++i) {
+        extremes[i] = (i % 2) ? Codec::kLimit : -Codec::kLimit;
+        seed = seed * 1103515245 + 12345;
+        noise[i] = static_cast<int32_t>(seed >> 8) % Codec::kLimit;
+        tone[i] = static_cast<int32_t>(20000 * std::sin(static_cast<double>(i) * 0.05));
+    }
+    for (size_t i = 0; i < step.size(); ++i) step[i] = i < 100 ? -3 : 65534;
+    blocks.insert(blocks.end(), {extremes, noise, tone, step});
+    for (const auto& block : blocks) {
+        std::vector<uint8_t> packed;
+        Codec::Encode(block, packed);
+        std::vector<int32_t> unpacked(block.size(), 7);
+        EXPECT_TRUE(Codec::Decode(packed, unpacked)) << block.size();
+        EXPECT_EQ(unpacked, block);
+    }
+    std::vector<uint8_t> packed;
+    Codec::Encode(tone, packed);
+    EXPECT_LT(packed.size(), tone.size() * 2);
+}
+
+TEST(SampleCodec, RefusesBytesCutShortOrDamaged) {
+    namespace Codec = Audio::SampleCodec;
+    std::vector<int32_t> tone(4096);
+    for (size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = static_cast<int32_t>(20000 * std::sin(static_cast<double>(i) * 0.05));
+    }
+    std::vector<uint8_t> packed;
+    Codec::Encode(tone, packed);
+    std::vector<int32_t> out(tone.size());
+    for (const size_t size : {size_t{0}, size_t{1}, packed.size() / 2, packed.size() - 1}) {
+        EXPECT_FALSE(Codec::Decode(std::span(packed.data(), size), out)) << size;
+    }
+    std::vector<uint8_t> damaged = packed;
+    damaged[0] = 0xFF;  // an order that does not exist
+    EXPECT_FALSE(Codec::Decode(damaged, out));
+    std::fill(damaged.begin() + 1, damaged.end(), 0);  // nothing but zeros: no codes end
+    EXPECT_FALSE(Codec::Decode(damaged, out));
+}
 
 }  // namespace

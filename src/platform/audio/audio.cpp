@@ -207,15 +207,20 @@ uint64_t FramesRendered() {
 }
 
 void Render(int16_t* frames, uint32_t frameCount) {
-    const std::lock_guard guard(lock);
-    std::array<float, kMixFrames> mix{};
-    while (frameCount > 0) {
-        const uint32_t now = std::min(frameCount, kMixFrames);
-        Mix(mix.data(), now);
-        for (uint32_t i = 0; i < now; ++i) frames[i] = ToSample(mix[i]);
-        frames += now;
-        frameCount -= now;
+    const uint32_t asked = frameCount;
+    {
+        const std::lock_guard guard(lock);
+        std::array<float, kMixFrames> mix{};
+        while (frameCount > 0) {
+            const uint32_t now = std::min(frameCount, kMixFrames);
+            Mix(mix.data(), now);
+            for (uint32_t i = 0; i < now; ++i) frames[i] = ToSample(mix[i]);
+            frames += now;
+            frameCount -= now;
+        }
     }
+    // Outside the lock: the program's thread is never held up by it.
+    SongPlayer::RenderAhead(asked * SongPlayer::kRenderAheadFactor);
 }
 
 void SpeakerToneAt(uint64_t us, uint16_t hz) {

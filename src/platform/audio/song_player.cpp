@@ -1,63 +1,51 @@
 #include "platform/audio/song_player.h"
 
-#include <adplug/fprovide.h>
-#include <adplug/nemuopl.h>
-#include <binstr.h>
-
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
-
-// cmf.h has no include guard: this is the only place that includes it.
-#include <adplug/cmf.h>
+#include <mutex>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/cmf_validate.h"
+#include "platform/audio/song_recording.h"
+#include "platform/audio/song_renderer.h"
 
 namespace Machine::Audio::SongPlayer {
 namespace {
 
-// Each update() plays one step of the song; more than this many in one
-// Render means the song asks for more steps than there are samples to place
-// them on, and the rest of the buffer goes on without them.
-constexpr int kMaxUpdatesPerRender = 4096;
 constexpr uint32_t kChunkFrames = 512;
+// A frame is the sum of the chip's two 16-bit sides.
+constexpr int32_t kLowestFrame = 2 * -32768;
+constexpr int32_t kHighestFrame = 2 * 32767;
 
-// Hands the player a song that is already in memory.
-class MemoryProvider : public CFileProvider {
-public:
-    explicit MemoryProvider(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-    binistream* open(std::string) const override {
-        auto* stream = new binisstream(bytes_.data(), bytes_.size());
-        stream->setFlag(binio::BigEndian, false);
-        stream->setFlag(binio::FloatIEEE);
-        return stream;
-    }
-    void close(binistream* stream) const override { delete stream; }
-
-private:
-    std::vector<uint8_t>& bytes_;
+// Where the song is: in its recording, or on a chip of its own.
+struct Source {
+    std::shared_ptr<SongRecording> recording;
+    std::unique_ptr<SongRenderer> chip;
+    SongRecording::Cursor pass;
+    SongRecording::Cursor tail;
+    uint64_t at = 0;         // frame of the recording
+    bool laterPass = false;  // the tail of the pass before sounds at the start
+    bool ended = false;      // the end came without repeat
 };
 
 struct State {
-    std::unique_ptr<CNemuopl> chip;
-    std::unique_ptr<CcmfPlayer> player;
+    Source source;
+    bool fromChip = false;
     bool repeat = false;
-    bool playing = false;   // update() is being called
-    bool sounding = false;  // the chip is rendered
-    double framesToStep = 0.0;
+    bool playing = false;   // the song advances
+    bool sounding = false;  // the song is rendered
     float gain = 0.0f;
     float gainStep = 0.0f;  // per frame; negative while fading or stopping
 };
 
+std::mutex lock;
 State state;
 
 void Silence() {
     state.playing = false;
     state.sounding = false;
     state.gainStep = 0.0f;
-    if (state.chip) state.chip->init();
 }
 
 void SlopeDown(uint32_t ms) {
@@ -65,105 +53,171 @@ void SlopeDown(uint32_t ms) {
     state.gainStep = -1000.0f / (static_cast<float>(ms) * kSampleRateHz);
 }
 
-void Step(int& updates) {
-    const bool more = state.player->update();
-    ++updates;
-    if (!more && !state.repeat) state.playing = false;
-    const float refresh = state.player->getrefresh();
-    state.framesToStep += refresh > 0.0f ? kSampleRateHz / static_cast<double>(refresh) : 1.0;
+uint32_t NextFromRecording(Source& source, int32_t* frames, uint32_t count) {
+    SongRecording& recording = *source.recording;
+    if (!source.ended) {
+        recording.RenderUntil(source.at + count);
+        const uint64_t passFrames = recording.PassFrames();
+        if (recording.PassKnown() && source.at >= passFrames) {
+            if (state.repeat && passFrames > 0) {
+                source.at = 0;
+                source.laterPass = true;
+            } else {
+                source.ended = true;
+                state.playing = false;
+            }
+        }
+    }
+    if (source.ended) {
+        recording.ReadTail(source.at - recording.PassFrames(), count, frames, source.tail);
+        source.at += count;
+        return count;
+    }
+    if (recording.PassKnown()) {
+        count =
+            static_cast<uint32_t>(std::min<uint64_t>(count, recording.PassFrames() - source.at));
+    }
+    recording.ReadPass(source.at, count, frames, source.pass);
+    if (source.laterPass) {
+        std::array<int32_t, kChunkFrames> tail{};
+        recording.ReadTail(source.at, count, tail.data(), source.tail);
+        for (uint32_t i = 0; i < count; ++i) {
+            frames[i] = std::clamp(frames[i] + tail[i], kLowestFrame, kHighestFrame);
+        }
+    }
+    source.at += count;
+    return count;
 }
 
-// Renders frames of the chip and adds them to mix with the current gain.
-void RenderChip(float* mix, uint32_t frames) {
-    std::array<int16_t, 2 * kChunkFrames> stereo{};
-    state.chip->update(stereo.data(), static_cast<int>(frames));
-    for (uint32_t i = 0; i < frames; ++i) {
-        const float mono =
-            (static_cast<float>(stereo[2 * i]) + static_cast<float>(stereo[2 * i + 1])) * 0.5f;
-        mix[i] += mono * kLevel * state.gain;
-        state.gain = std::clamp(state.gain + state.gainStep, 0.0f, 1.0f);
-    }
-    if (state.gain == 0.0f && state.gainStep < 0.0f) Silence();
+uint32_t NextFromChip(SongRenderer& chip, int32_t* frames, uint32_t count) {
+    chip.SetRepeat(state.repeat);
+    chip.Render(frames, count);
+    if (chip.Ended()) state.playing = false;
+    return count;
+}
+
+uint32_t Next(int32_t* frames, uint32_t count) {
+    if (state.source.recording) return NextFromRecording(state.source, frames, count);
+    return NextFromChip(*state.source.chip, frames, count);
+}
+
+void UnloadLocked() {
+    Silence();
+    state.source.recording.reset();
+    state.source.chip.reset();
 }
 
 }  // namespace
 
 void Reset() {
-    state.player.reset();
-    state.chip.reset();
+    const std::lock_guard guard(lock);
+    UnloadLocked();
+    SongRecordings::Clear();
     state = State{};
 }
 
 std::string Load(const std::vector<uint8_t>& bytes) {
-    Unload();
+    const std::lock_guard guard(lock);
+    UnloadLocked();
     if (std::string why = Cmf::Validate(bytes); !why.empty()) return why;
-    if (!state.chip) state.chip = std::make_unique<CNemuopl>(static_cast<int>(kSampleRateHz));
-    std::vector<uint8_t> copy = bytes;
-    auto player = std::make_unique<CcmfPlayer>(state.chip.get());
-    if (!player->load("song.cmf", MemoryProvider(copy))) return "the CMF player refused it";
-    state.player = std::move(player);
+    std::string why;
+    if (!state.fromChip) {
+        state.source.recording = SongRecordings::Find(bytes, why);
+        if (!why.empty()) return why;
+    }
+    if (state.source.recording) {
+        SongRecordings::Trim(state.source.recording.get());
+    } else {
+        auto chip = std::make_unique<SongRenderer>();
+        if (why = chip->Open(bytes); !why.empty()) return why;
+        state.source.chip = std::move(chip);
+    }
     return {};
 }
 
 void Unload() {
-    Silence();
-    state.player.reset();
+    const std::lock_guard guard(lock);
+    UnloadLocked();
 }
 
 bool Loaded() {
-    return state.player != nullptr;
+    const std::lock_guard guard(lock);
+    return state.source.recording || state.source.chip;
 }
 
 void Start() {
-    if (!state.player) return;
-    state.player->rewind(0);
+    const std::lock_guard guard(lock);
+    Source& source = state.source;
+    if (!source.recording && !source.chip) return;
+    if (source.chip) source.chip->Rewind();
+    source.at = 0;
+    source.laterPass = false;
+    source.ended = false;
     state.playing = true;
     state.sounding = true;
     state.gain = 1.0f;
     state.gainStep = 0.0f;
-    const float refresh = state.player->getrefresh();
-    state.framesToStep = refresh > 0.0f ? kSampleRateHz / static_cast<double>(refresh) : 1.0;
 }
 
 void FullVolume() {
+    const std::lock_guard guard(lock);
     if (!state.sounding) return;
     state.gain = 1.0f;
     state.gainStep = 0.0f;
 }
 
 void FadeOut() {
+    const std::lock_guard guard(lock);
     SlopeDown(kFadeMs);
 }
+
 void Stop() {
+    const std::lock_guard guard(lock);
     SlopeDown(kStopMs);
 }
+
 void SetRepeat(bool repeat) {
+    const std::lock_guard guard(lock);
     state.repeat = repeat;
 }
+
 bool Playing() {
+    const std::lock_guard guard(lock);
     return state.playing;
 }
 
 void Render(float* mix, uint32_t frameCount) {
-    int updates = 0;
+    const std::lock_guard guard(lock);
+    std::array<int32_t, kChunkFrames> frames{};
     while (frameCount > 0 && state.sounding) {
-        if (state.playing && state.framesToStep <= 0.0) {
-            if (updates < kMaxUpdatesPerRender) {
-                Step(updates);
-                continue;
-            }
-            state.framesToStep = frameCount;
+        const uint32_t count = Next(frames.data(), std::min(frameCount, kChunkFrames));
+        for (uint32_t i = 0; i < count; ++i) {
+            const float mono = static_cast<float>(frames[i]) * 0.5f;
+            mix[i] += mono * kLevel * state.gain;
+            state.gain = std::clamp(state.gain + state.gainStep, 0.0f, 1.0f);
         }
-        uint32_t frames = std::min(frameCount, kChunkFrames);
-        if (state.playing) {
-            const double due = std::ceil(state.framesToStep);
-            frames = std::min(frames, static_cast<uint32_t>(std::max(1.0, due)));
-        }
-        RenderChip(mix, frames);
-        state.framesToStep -= frames;
-        mix += frames;
-        frameCount -= frames;
+        if (state.gain == 0.0f && state.gainStep < 0.0f) Silence();
+        mix += count;
+        frameCount -= count;
     }
+}
+
+void RenderAhead(uint32_t frames) {
+    const std::lock_guard guard(lock);
+    SongRecording* recording = state.source.recording.get();
+    if (!recording || recording->Complete()) return;
+    recording->RenderMore(frames);
+    SongRecordings::Trim(recording);
+}
+
+void PlayFromChip(bool fromChip) {
+    const std::lock_guard guard(lock);
+    state.fromChip = fromChip;
+}
+
+size_t Bytes() {
+    const std::lock_guard guard(lock);
+    return SongRecordings::Bytes() + (state.source.chip ? state.source.chip->Bytes() : 0);
 }
 
 }  // namespace Machine::Audio::SongPlayer

@@ -1,7 +1,17 @@
-// The music driver's synthesizer: one CMF song on an emulated OPL chip, with
-// a volume that can be faded. Songs are given as bytes that Cmf::Validate has
-// accepted; Load checks them again so nothing else reaches the CMF player.
-// The caller holds the audio lock.
+// The music driver's synthesizer: one CMF song with a volume that can be
+// faded. Songs are given as bytes that Cmf::Validate has accepted; Load
+// checks them again so nothing else reaches the CMF player.
+//
+// A song is rendered once on the accurate emulated chip and kept (see
+// song_recording.h); the recording is made while the first pass plays, a few
+// times faster than it sounds, so after the first seconds a song costs only
+// the reading of its samples. Songs too long to keep play from the chip as
+// it goes. Either way the samples are the chip's, and the volume is applied
+// as they are played.
+//
+// The caller of Render, the commands and Reset holds the audio lock; the
+// player keeps its own lock as well, so that RenderAhead, called without the
+// audio lock, can render while the program's thread posts changes.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +27,9 @@ constexpr uint32_t kFadeMs = 3000;
 constexpr uint32_t kStopMs = 10;
 // Chip output (16-bit) to the mix's full scale.
 constexpr float kLevel = 2.2f / 32768.0f;
+// Frames of a song recorded ahead for each frame the stream renders, until
+// the recording is complete.
+constexpr uint32_t kRenderAheadFactor = 4;
 
 void Reset();
 // Replaces the song (stopped). Empty when loaded, otherwise why not.
@@ -36,5 +49,14 @@ void SetRepeat(bool repeat);
 bool Playing();
 // Adds frameCount samples to mix (full scale is 1.0).
 void Render(float* mix, uint32_t frameCount);
+
+// Records up to frames more of the loaded song, if its recording is not
+// complete. Called without the audio lock.
+void RenderAhead(uint32_t frames);
+// Songs loaded from now on play from the chip as it goes, never recorded
+// (tests compare the two).
+void PlayFromChip(bool fromChip);
+// Memory held by the songs' recordings and the chip.
+size_t Bytes();
 
 }  // namespace Machine::Audio::SongPlayer

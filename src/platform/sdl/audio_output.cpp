@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/audio/audio.h"
@@ -46,7 +47,9 @@ bool AudioOutput::Open(const Clock& clock) {
     clock_ = &clock;
     if (SoundWorthTrying() && TryOpen()) return true;
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    return TryOpen();
+    if (TryOpen()) return true;
+    std::fputs("zottel: no sound device, playing silently\n", stderr);
+    return false;
 }
 
 bool AudioOutput::TryOpen() {

@@ -19,8 +19,8 @@ public:
 
     // Opens a device, paused: the system's default, or else SDL's dummy
     // device, which consumes samples at the same pace without a sound card.
-    // False when neither opens. The clock is the machine's; the audio
-    // thread reads it too.
+    // False when neither opens, which is said once on standard error. The clock is the machine's;
+    // the audio thread reads it too.
     bool Open(const Clock& clock);
     // Anchors the stream at the machine clock and lets the device play.
     // Called once the machine is running.
