@@ -24,16 +24,16 @@ using zottel::Pose;
 using zottel::Reel;
 
 // The stage's ground point lands 25 pixels right of x = 4 (on the pole's
-// middle, x = 29) and 51 below y, which puts his raised paws just below y.
+// middle, x = 29) and 55 below y, which puts his raised paws just below y.
 constexpr int kPoleX = 29;
 constexpr int kAnchorX = kPoleX - 4;
-constexpr int kAnchorY = 51;
+constexpr int kAnchorY = 55;
 
 Pose Climb(int phase) {
     Pose pose;
     int k = phase % 4;
     bool leftHolds = phase < 4;
-    double holding = -20 + k, reaching = -17 - k;
+    double holding = -24 + k, reaching = -21 - k;
     // Arms raised from behind his head to the pole above his horns, one paw
     // over the other: his face and the top of his head stay clear, so the
     // arms never read as a hood.
