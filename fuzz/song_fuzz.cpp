@@ -1,0 +1,43 @@
+// A song file through the check in front of the CMF player, and what it
+// accepts through the player: started, rendered for two seconds of sound,
+// faded, stopped, and played again with repeat on past its end.
+#include <array>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/cmf_validate.h"
+#include "platform/audio/song_player.h"
+
+namespace Player = Machine::Audio::SongPlayer;
+
+namespace {
+
+constexpr uint32_t kRenderFrames = 4410;  // a tenth of a second
+
+void RenderFor(int tenths) {
+    std::array<float, kRenderFrames> mix{};
+    for (int i = 0; i < tenths && Player::Playing(); ++i) Player::Render(mix.data(), kRenderFrames);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<uint8_t> bytes = Fuzz::Bytes(data, size);
+    Cmf::SongFacts facts;
+    if (!Cmf::Validate(bytes, &facts).empty()) return 0;
+    Player::Reset();
+    if (Player::Load(bytes).empty()) {
+        Player::Start();
+        RenderFor(10);
+        Player::FadeOut();
+        RenderFor(5);
+        Player::Stop();
+        RenderFor(1);
+        Player::SetRepeat(true);
+        Player::Start();
+        RenderFor(10);
+    }
+    Player::Reset();
+    return 0;
+}
