@@ -4,7 +4,7 @@
 # The optimised build that scripts/play.sh starts is built too, so that it
 # cannot break unnoticed, and its Debian package is made and checked; and a
 # clang build whose tests run as well; scripts/lint.sh checks the format and
-# runs clang-tidy.
+# runs clang-tidy, and scripts/fuzz.sh runs every fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -20,4 +20,6 @@ cmake --preset clang >/dev/null
 cmake --build --preset clang
 ctest --preset clang
 scripts/lint.sh
+# Each fuzz target briefly, after replaying its regression corpus.
+scripts/fuzz.sh 3
 ctest --preset asan
