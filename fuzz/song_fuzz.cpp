@@ -1,6 +1,7 @@
 // A song file through the check in front of the CMF player, and what it
-// accepts through the player: started, rendered for two seconds of sound,
-// faded, stopped, and played again with repeat on past its end.
+// accepts through the player, recorded (as the program plays songs) and from
+// the chip as it goes: started, rendered, faded, stopped, and played again
+// with repeat on past its end.
 #include <array>
 #include <vector>
 
@@ -17,7 +18,25 @@ constexpr uint32_t kRenderFrames = 4410;  // a tenth of a second
 
 void RenderFor(int tenths) {
     std::array<float, kRenderFrames> mix{};
-    for (int i = 0; i < tenths && Player::Playing(); ++i) Player::Render(mix.data(), kRenderFrames);
+    for (int i = 0; i < tenths && Player::Playing(); ++i) {
+        Player::RenderAhead(Player::kRenderAheadFactor * kRenderFrames);
+        Player::Render(mix.data(), kRenderFrames);
+    }
+}
+
+void Play(const std::vector<uint8_t>& bytes, bool fromChip) {
+    Player::Reset();
+    Player::PlayFromChip(fromChip);
+    if (!Player::Load(bytes).empty()) return;
+    Player::Start();
+    RenderFor(fromChip ? 3 : 8);
+    Player::FadeOut();
+    RenderFor(2);
+    Player::Stop();
+    RenderFor(1);
+    Player::SetRepeat(true);
+    Player::Start();
+    RenderFor(fromChip ? 2 : 5);
 }
 
 }  // namespace
@@ -26,18 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes = Fuzz::Bytes(data, size);
     Cmf::SongFacts facts;
     if (!Cmf::Validate(bytes, &facts).empty()) return 0;
-    Player::Reset();
-    if (Player::Load(bytes).empty()) {
-        Player::Start();
-        RenderFor(10);
-        Player::FadeOut();
-        RenderFor(5);
-        Player::Stop();
-        RenderFor(1);
-        Player::SetRepeat(true);
-        Player::Start();
-        RenderFor(10);
-    }
+    Play(bytes, false);
+    Play(bytes, true);
     Player::Reset();
     return 0;
 }
