@@ -1,4 +1,8 @@
 // DOS file access, read only, inside the data directory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +43,23 @@ std::FILE* FileFor(int handle) {
     return files[static_cast<size_t>(handle)];
 }
 
+// Only a regular file is data: a folder, a named pipe or a device is as
+// good as missing. The open cannot block (a pipe without a writer would), and
+// the check looks at what was opened, not at what the name showed before.
+std::FILE* OpenRegularFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) close(fd);
+    return file;
+}
+
 // A file the runner prepared in memory under this DOS name, else the one in
 // the data directory.
 std::FILE* OpenFile(std::string_view dosName) {
@@ -49,7 +70,7 @@ std::FILE* OpenFile(std::string_view dosName) {
         return bytes.empty() ? nullptr : fmemopen(bytes.data(), bytes.size(), "rb");
     }
     const std::string path = HostPath(dosName);
-    return path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    return path.empty() ? nullptr : OpenRegularFile(path);
 }
 
 }  // namespace

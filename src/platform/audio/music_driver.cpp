@@ -38,7 +38,8 @@ std::string NameAt(const void* pointer) {
 }
 
 size_t BuffersFor(int64_t bytes) {
-    return static_cast<size_t>((bytes + kSongBufferBytes - 1) / kSongBufferBytes);
+    if (bytes <= 0) return 0;
+    return static_cast<size_t>(bytes / kSongBufferBytes + (bytes % kSongBufferBytes != 0));
 }
 
 // The whole file, or why it cannot be had. Files too large for the buffer
