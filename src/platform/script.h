@@ -20,13 +20,14 @@ struct ScriptCommand {
     int line = 0;
 };
 
-// Parses a whole script; on a bad line returns false with a message that
-// names the line.
+// Parses a whole script; on a bad line returns false with a one-line message
+// that names the line and what is wrong with it.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
 
 class ScriptRunner {
 public:
-    bool Load(const std::string& path, std::string& error);
+    // Reads options.ScriptPath; a script that writes shots needs ShotsDir.
+    bool Load(const Options& options, std::string& error);
     void Set(std::vector<ScriptCommand> commands) { commands_ = std::move(commands); }
     // Runs every command that may run at this idle pass; a command that
     // must wait (ticks, wait) stops the run until a later pass.

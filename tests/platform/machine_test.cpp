@@ -241,9 +241,70 @@ TEST(ScriptTest, ParsesEveryCommandAndNamesABadLine) {
     EXPECT_FALSE(commands[7].moves);
     EXPECT_EQ(commands[8].count, 36u);
     EXPECT_EQ(commands[10].name, "menu");
-    EXPECT_FALSE(Machine::ParseScript("key 5\njump 3\n", commands, error));
-    EXPECT_EQ(error, "script line 2: cannot read \"jump 3\"");
-    EXPECT_FALSE(Machine::ParseScript("shot ../x\n", commands, error));
+}
+
+TEST(ScriptTest, EveryMalformedLineIsNamedWithWhatIsWrong) {
+    const std::string longWord(900, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"key 5\njump 3", "script line 2: unknown command \"jump\""},
+        {"click 10", "script line 1: click takes X Y or nothing, not \"10\""},
+        {"click 1e9 -1e9",
+         "script line 1: x must be a whole number from 0 to 319 (the picture is 320 x 200), "
+         "not \"1e9\""},
+        {"click 319 200",
+         "script line 1: y must be a whole number from 0 to 199 (the picture is 320 x 200), "
+         "not \"200\""},
+        {"move -1 5",
+         "script line 1: x must be a whole number from 0 to 319 (the picture is 320 x 200), "
+         "not \"-1\""},
+        {"move 1 2 3", "script line 1: move takes X Y, not \"1 2 3\""},
+        {"move", "script line 1: move takes X Y"},
+        {"ticks -1", "script line 1: ticks takes a whole number from 0 to 4294967295, not \"-1\""},
+        {"ticks 4294967296",
+         "script line 1: ticks takes a whole number from 0 to 4294967295, not \"4294967296\""},
+        {"ticks 0x10",
+         "script line 1: ticks takes a whole number from 0 to 4294967295, not \"0x10\""},
+        {"wait 5", "script line 1: wait takes nothing, not \"5\""},
+        {"quit now", "script line 1: quit takes nothing, not \"now\""},
+        {"key", "script line 1: key takes K"},
+        {"key enterr",
+         "script line 1: key takes one character or a key name (enter, space, esc, ...), not "
+         "\"enterr\""},
+        {"type 12 34", "script line 1: type takes TEXT (one word), not \"12 34\""},
+        {"shot ../x",
+         "script line 1: shot takes a name of letters, digits, -, _ and . (not first), at most 64 "
+         "characters, not \"../x\""},
+        {"shot " + longWord,
+         "script line 1: shot takes a name of letters, digits, -, _ and . (not first), at most 64 "
+         "characters, not \"" +
+             std::string(40, 'x') + "...\""},
+        {"wait\n\n" + longWord + " 1",
+         "script line 3: unknown command \"" + std::string(40, 'x') + "...\""},
+        {"bad" + longWord + longWord, "script line 1: longer than 1000 characters"},
+        {"type " + std::string(10 << 20, '1'), "script line 1: longer than 1000 characters"},
+        {"key 1\nkey \x01", "script line 2: holds a control character (byte 1)"},
+        {std::string("wait\n\0\0", 7), "script line 2: holds a control character (byte 0)"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(message);
+        std::vector<Machine::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(Machine::ParseScript(text, commands, error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(ScriptTest, TheEdgesOfThePictureAndWindowsLineEndsAreTaken) {
+    std::vector<Machine::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(Machine::ParseScript(
+        "click 0 0\r\nmove 319 199\r\n\tticks 4294967295 # long\nshot a.b-c_1\n", commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[1].x, 319);
+    EXPECT_EQ(commands[1].y, 199);
+    EXPECT_EQ(commands[2].count, 4294967295u);
+    EXPECT_EQ(commands[3].line, 4);
 }
 
 }  // namespace

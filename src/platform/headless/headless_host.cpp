@@ -108,7 +108,7 @@ private:
 
 std::unique_ptr<Host> CreateHeadlessHost(const Options& options, std::string& error) {
     ScriptRunner script;
-    if (!options.ScriptPath.empty() && !script.Load(options.ScriptPath, error)) return nullptr;
+    if (!options.ScriptPath.empty() && !script.Load(options, error)) return nullptr;
     return std::make_unique<HeadlessHost>(std::move(script), options.WavPath);
 }
 

@@ -253,7 +253,7 @@ void SdlHost::PointerAt(int windowX, int windowY) {
 
 std::unique_ptr<Host> CreateSdlHost(const Options& options, std::string& error) {
     ScriptRunner script;
-    if (!options.ScriptPath.empty() && !script.Load(options.ScriptPath, error)) return nullptr;
+    if (!options.ScriptPath.empty() && !script.Load(options, error)) return nullptr;
     auto host = std::make_unique<SdlHost>(std::move(script));
     if (!host->Open(options, error)) return nullptr;
     return host;

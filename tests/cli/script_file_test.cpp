@@ -1,0 +1,48 @@
+// A script that cannot be used stops the program before the run starts,
+// with one line that says why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/run_program.h"
+
+namespace {
+
+class ScriptFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST_F(ScriptFileTest, AScriptThatCannotBeUsedStopsTheRunBeforeItStarts) {
+    std::filesystem::create_directory(dir_ + "/folder");
+    WriteText(dir_ + "/big.script", std::string(2 << 20, '\n'));
+    WriteText(dir_ + "/bad.script", "ticks 150\nclick 10\nquit\n");
+    WriteText(dir_ + "/shot.script", "shot title\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--script", "folder"}, "zottel: script folder is a folder, not a file"},
+        {{"--script", "/dev/zero"}, "zottel: script /dev/zero is larger than 1048576 bytes"},
+        {{"--script", "big.script"}, "zottel: script big.script is larger than 1048576 bytes"},
+        {{"--script", "bad.script"},
+         "zottel: script line 2: click takes X Y or nothing, not \"10\""},
+        {{"--script", "shot.script"},
+         "zottel: script line 1: shot needs --shots DIR, the folder for the pictures"},
+        {{"--script", "none.script"},
+         "zottel: cannot open script none.script: No such file or directory"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        std::vector<std::string> all = {"--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        const RunResult run = RunZottel(all, dir_);
+        ASSERT_FALSE(run.Hung);
+        EXPECT_EQ(run.Code, 2);
+        EXPECT_EQ(run.Err, message + "\n");
+        EXPECT_EQ(run.Out, "");  // not even the banners: nothing ran
+    }
+}
+
+}  // namespace
