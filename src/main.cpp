@@ -199,6 +199,10 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options) || !UseTasks(options)) return 2;
     std::string error;
+    if (!Machine::CheckOutputs(options, error)) {
+        std::cerr << "zottel: " << error << "\n";
+        return 2;
+    }
     std::unique_ptr<Machine::Host> host = options.Headless
                                               ? Machine::CreateHeadlessHost(options, error)
                                               : Machine::CreateSdlHost(options, error);
@@ -206,13 +210,5 @@ int main(int argc, char** argv) {
         std::cerr << "zottel: " << error << "\n";
         return 2;
     }
-    Machine::Start(options, std::move(host));
-    int code = 0;
-    try {
-        RunProgram();
-    } catch (const Machine::ProgramEnd& end) {
-        code = end.Code;
-    }
-    Machine::Stop();
-    return code;
+    return Machine::Run(options, std::move(host), RunProgram);
 }

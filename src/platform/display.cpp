@@ -40,8 +40,8 @@ bool WriteScreenshot(const std::string& path) {
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return ok;
+    ok = !std::ferror(file) && ok;
+    return std::fclose(file) == 0 && ok;
 }
 
 }  // namespace Machine

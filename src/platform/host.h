@@ -56,14 +56,33 @@ public:
     // The machine's mode or frame changed in a way the display must show now
     // (mode switch). The desktop host also refreshes on its own in Idle.
     virtual void DisplayChanged() {}
+    // Called once by Stop: completes the host's own outputs. Returns what
+    // could not be written (one line), or nothing.
+    virtual std::string Finish() { return {}; }
 };
 
 // ---- Lifecycle (main only) ----------------------------------------------------
 
+// Checks before a run that every output of the options can be written:
+// the shots folder exists and takes files, the trace and WAV files can be
+// created. Returns false with a one-line message naming the path.
+bool CheckOutputs(const Options& options, std::string& error);
+
+// Starts the machine, runs program on it and stops the machine, whatever way
+// the program ends; returns the exit code. An exception other than the
+// program's end is reported as an internal error (exit code 4); an output
+// that could not be written at the end gives exit code 2 if the run had none.
+int Run(const Options& options, std::unique_ptr<Host> host, void (*program)());
+
 // Resets every device to its power-on state and attaches the host.
 void Start(const Options& options, std::unique_ptr<Host> host);
-// Detaches the host, flushes the trace.
-void Stop();
+// Detaches the host and writes the trace file. Returns what could not be
+// written (one line), or nothing.
+std::string Stop();
+
+// An output could not be written during the run: says so on standard error,
+// notes it in the trace and ends the run with exit code 2.
+[[noreturn]] void FailOutput(const std::string& message);
 const Options& CurrentOptions();
 Host& CurrentHost();
 

@@ -1,7 +1,9 @@
 // Lifecycle, time, the timer interrupt, the console and the trace.
 #include <array>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <exception>
 #include <iostream>
 
 #include "platform/audio/audio.h"
@@ -52,15 +54,68 @@ void Start(const Options& options, std::unique_ptr<Host> host) {
     if (core.host) core.host->Attached();
 }
 
-void Stop() {
+namespace {
+
+std::string WriteTraceFile() {
+    const std::string& path = core.options.TracePath;
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    bool ok = file != nullptr;
+    if (ok) {
+        for (const std::string& line : core.trace) {
+            std::fputs(line.c_str(), file);
+            std::fputc('\n', file);
+        }
+        ok = !std::ferror(file);
+        ok = std::fclose(file) == 0 && ok;
+    }
+    if (!ok) return "--trace " + path + ": cannot be written (" + std::strerror(errno) + ")";
+    return {};
+}
+
+int InternalError(std::string_view what) {
+    std::cerr << "zottel: the run ended on an internal error: " << what << "\n";
+    Trace("error internal: " + std::string(what));
+    return 4;
+}
+
+}  // namespace
+
+std::string Stop() {
     Internal::FlushDacTrace();
     Internal::CloseFiles();
     Internal::ResetHeap(0);  // the machine is off: blocks the run left behind go too
+    std::string failed = core.host ? core.host->Finish() : std::string();
     if (!core.options.TracePath.empty()) {
-        std::ofstream out(core.options.TracePath);
-        for (const auto& line : core.trace) out << line << '\n';
+        std::string traceFailed = WriteTraceFile();
+        if (failed.empty()) failed = std::move(traceFailed);
     }
     core.host.reset();
+    return failed;
+}
+
+int Run(const Options& options, std::unique_ptr<Host> host, void (*program)()) {
+    Start(options, std::move(host));
+    int code = 0;
+    try {
+        program();
+    } catch (const ProgramEnd& end) {
+        code = end.Code;
+    } catch (const std::exception& error) {
+        code = InternalError(error.what());
+    } catch (...) {
+        code = InternalError("an exception of unknown type");
+    }
+    if (const std::string failed = Stop(); !failed.empty()) {
+        std::cerr << "zottel: " << failed << "\n";
+        if (code == 0) code = 2;
+    }
+    return code;
+}
+
+void FailOutput(const std::string& message) {
+    std::cerr << "zottel: " << message << "\n";
+    Trace("error " + message);
+    throw ProgramEnd{2};
 }
 
 const Options& CurrentOptions() {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -144,11 +145,11 @@ std::string AddPointer(const Words& args, ScriptCommand c, std::vector<ScriptCom
 }
 
 std::string AddMove(const Words& args, ScriptCommand c, std::vector<ScriptCommand>& out) {
-    return AddPointer(args, c, out, ScriptCommand::Move);
+    return AddPointer(args, std::move(c), out, ScriptCommand::Move);
 }
 
 std::string AddClick(const Words& args, ScriptCommand c, std::vector<ScriptCommand>& out) {
-    return AddPointer(args, c, out, ScriptCommand::Click);
+    return AddPointer(args, std::move(c), out, ScriptCommand::Click);
 }
 
 std::string AddTicks(const Words& args, ScriptCommand c, std::vector<ScriptCommand>& out) {
@@ -320,8 +321,11 @@ bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
         case ScriptCommand::Wait:
             return WaitDone(reason);
         case ScriptCommand::Shot: {
-            const std::string& dir = CurrentOptions().ShotsDir;
-            WriteScreenshot((dir.empty() ? std::string(".") : dir) + "/" + c.name + ".png");
+            const std::string path = CurrentOptions().ShotsDir + "/" + c.name + ".png";
+            if (!WriteScreenshot(path)) {
+                Trace("shot " + c.name + " failed");
+                FailOutput("shot " + c.name + ": " + path + " cannot be written");
+            }
             Trace("shot " + c.name);
             return true;
         }

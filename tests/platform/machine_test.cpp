@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 #include "devices/runtime/runtime.h"
 #include "platform/platform.h"
@@ -150,6 +154,42 @@ TEST(RuntimeTest, RandomBelowStaysInRangeAndCoversIt) {
         ++seen[static_cast<size_t>(r)];
     }
     for (int count : seen) EXPECT_NEAR(count, 1000, 150);
+}
+
+// The trace file is what a maintainer reads after a failure: it is written
+// whatever way the run ends.
+class RunEndTest : public MachineTest {};
+
+TEST_F(RunEndTest, TheTraceFileIsWrittenWhateverWayTheRunEnds) {
+    using Program = void (*)();
+    static Program ending = nullptr;
+    struct Case {
+        Program program;
+        int code;
+        const char* lastEvent;
+    };
+    const Case cases[] = {
+        {[] { Machine::Exit(1); }, 1, "stdout before the end"},
+        {[] { throw std::runtime_error("a broken invariant"); }, 4,
+         "error internal: a broken invariant"},
+        {[] { throw 7; }, 4, "error internal: an exception of unknown type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastEvent);
+        Machine::Options options = TestOptions();
+        options.TracePath = DataDir() + "/trace";
+        std::filesystem::remove(options.TracePath);
+        ending = c.program;
+        const int code = Machine::Run(options, Machine::CreateHeadlessHost({}), [] {
+            Machine::WriteLine("before the end");
+            ending();
+        });
+        EXPECT_EQ(code, c.code);
+        std::ifstream in(options.TracePath);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_TRUE(text.str().ends_with(std::string(c.lastEvent) + "\n")) << text.str();
+    }
 }
 
 // When script commands act and what the trace stamps, as a test writer

@@ -1,7 +1,9 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -13,24 +15,44 @@ constexpr uint64_t kGlanceUs = 1000;
 constexpr uint32_t kWaitsWithUnreadInput = 20000;  // about 18 minutes of waiting
 
 // Writes the run's sound as it is made: 16-bit mono PCM, the header's sizes
-// filled in when the run ends.
+// filled in when the run ends. A write that fails ends the run.
 class WavRecorder {
 public:
-    explicit WavRecorder(const std::string& path) {
+    explicit WavRecorder(const std::string& path) : path_(path) {
         if (!path.empty()) file_ = std::fopen(path.c_str(), "wb");
         if (file_) WriteHeader(0);
     }
     WavRecorder(const WavRecorder&) = delete;
     WavRecorder& operator=(const WavRecorder&) = delete;
     ~WavRecorder() {
-        if (!file_) return;
-        CatchUp();
-        WriteHeader(frames_);
-        std::fclose(file_);
+        if (file_) std::fclose(file_);
     }
+
+    // False when the file was asked for and could not be created.
+    bool Opened() const { return path_.empty() || file_; }
+
     // Renders every frame up to the machine's present moment.
     void CatchUp() {
         if (!file_) return;
+        if (!Render()) {
+            const std::string failure = Failure();
+            std::fclose(file_);
+            file_ = nullptr;
+            FailOutput(failure);
+        }
+    }
+
+    // Completes the file; returns what could not be written, or nothing.
+    std::string Finish() {
+        if (!file_) return {};
+        std::string failure = Render() && WriteHeader(frames_) ? std::string() : Failure();
+        if (std::fclose(file_) != 0 && failure.empty()) failure = Failure();
+        file_ = nullptr;
+        return failure;
+    }
+
+private:
+    bool Render() {
         std::vector<int16_t> buffer(4096);
         const uint64_t target = Audio::FrameAtUs(NowUs());
         const uint64_t rendered = Audio::FramesRendered();
@@ -38,22 +60,26 @@ public:
         while (due > 0) {
             const auto n = static_cast<uint32_t>(std::min<uint64_t>(due, buffer.size()));
             Audio::Render(buffer.data(), n);
-            std::fwrite(buffer.data(), sizeof(int16_t), n, file_);
+            if (std::fwrite(buffer.data(), sizeof(int16_t), n, file_) != n) return false;
             frames_ += n;
             due -= n;
         }
+        return !std::ferror(file_);
     }
-
-private:
-    void WriteHeader(uint64_t frames) {
+    bool WriteHeader(uint64_t frames) {
         const auto data = static_cast<uint32_t>(std::min<uint64_t>(frames * 2, 0xFFFFFFF0u));
         const uint32_t rate = Audio::kSampleRateHz;
         const uint32_t fields[] = {0x46464952, 36 + data, 0x45564157, 0x20746D66, 16,  0x00010001,
                                    rate,       rate * 2,  0x00100002, 0x61746164, data};
         std::fseek(file_, 0, SEEK_SET);
-        std::fwrite(fields, sizeof fields, 1, file_);
+        const bool ok = std::fwrite(fields, sizeof fields, 1, file_) == 1;
         std::fseek(file_, 0, SEEK_END);
+        return ok && std::fflush(file_) == 0;
     }
+    std::string Failure() const {
+        return "--wav " + path_ + ": cannot be written (" + std::strerror(errno) + ")";
+    }
+    std::string path_;
     std::FILE* file_ = nullptr;
     uint64_t frames_ = 0;
 };
@@ -78,6 +104,8 @@ public:
     }
 
     void WaitUntil(uint64_t us) override { AdvanceTo(std::max(now_, us)); }
+    std::string Finish() override { return wav_.Finish(); }
+    bool Opened() const { return wav_.Opened(); }
 
 private:
     // Nothing more will ever come: end as if the window closed. Input still
@@ -109,7 +137,12 @@ private:
 std::unique_ptr<Host> CreateHeadlessHost(const Options& options, std::string& error) {
     ScriptRunner script;
     if (!options.ScriptPath.empty() && !script.Load(options, error)) return nullptr;
-    return std::make_unique<HeadlessHost>(std::move(script), options.WavPath);
+    auto host = std::make_unique<HeadlessHost>(std::move(script), options.WavPath);
+    if (!host->Opened()) {
+        error = "--wav " + options.WavPath + ": cannot be written (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    return host;
 }
 
 std::unique_ptr<Host> CreateHeadlessHost(std::vector<ScriptCommand> commands) {

@@ -1,0 +1,47 @@
+// What a run writes besides the screen: checked before the run, so that a
+// folder or file that cannot take them stops it at once.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host.h"
+
+namespace Machine {
+namespace {
+
+bool CheckFolder(const std::string& path, std::string& error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        error = "--shots " + path + ": no such folder (" + std::strerror(errno) + ")";
+    else if (!S_ISDIR(info.st_mode))
+        error = "--shots " + path + ": not a folder";
+    else if (access(path.c_str(), W_OK | X_OK) != 0)
+        error = "--shots " + path + ": cannot be written into (" + std::strerror(errno) + ")";
+    return error.empty();
+}
+
+// Creates the file (empty) as the run will write it.
+bool CheckFile(const char* option, const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error =
+            std::string(option) + " " + path + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+bool CheckOutputs(const Options& options, std::string& error) {
+    if (!options.ShotsDir.empty() && !CheckFolder(options.ShotsDir, error)) return false;
+    if (!options.TracePath.empty() && !CheckFile("--trace", options.TracePath, error)) return false;
+    if (!options.WavPath.empty() && !CheckFile("--wav", options.WavPath, error)) return false;
+    return true;
+}
+
+}  // namespace Machine
