@@ -152,14 +152,24 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
+// Far larger than any archive the build makes.
+constexpr uintmax_t kMaxArchiveBytes = 64u << 20;
+
 // The archive as the game would read it, so that a teacher's tasks can take
 // the place of its LINES.TXT.
-bool ReadArchive(const std::string& path, std::vector<uint8_t>& bytes) {
+bool ReadArchive(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
     std::error_code error;
+    reason = "cannot read " + path;
     if (!fs::is_regular_file(path, error)) return false;
+    const uintmax_t size = fs::file_size(path, error);
+    if (error) return false;
+    if (size > kMaxArchiveBytes) {
+        reason = path + " is larger than 64 MiB";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return !in.bad() && bytes.size() <= kMaxArchiveBytes;
 }
 
 // --tasks: the file, checked, becomes game 7's LINES.TXT inside the archive
@@ -179,8 +189,8 @@ bool UseTasks(Options& o) {
     if (result.Refused()) return false;
     const std::string archivePath = o.DataDir + "/ZOTTEL.ZAR";
     std::vector<uint8_t> archive;
-    if (!ReadArchive(archivePath, archive)) {
-        std::cerr << "zottel: --tasks: cannot read " << archivePath << "\n";
+    if (!ReadArchive(archivePath, archive, reason)) {
+        std::cerr << "zottel: --tasks: " << reason << "\n";
         return false;
     }
     try {
