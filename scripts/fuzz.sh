@@ -22,7 +22,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target fuzz_targets >/dev/null
+# Everything, for the seeds: the archive, its loose files and the songs.
+cmake --build --preset fuzz >/dev/null
 
 build=build/fuzz
 data=$build/data
