@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "platform/recording/tape_host.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/main_sequence.h"
 #include "tasks/tasks.h"
@@ -49,6 +50,11 @@ constexpr Option kOptions[] = {
     {"--tasks", "FILE", "spiel 7 plays a teacher's own nine tasks from FILE", &Options::TasksPath},
     {"--square-pixels", "", "no 4:3 stretch of the picture", &Options::SquarePixels},
     {"--fullscreen", "", "start in fullscreen (Alt+Enter or F11 toggles)", &Options::Fullscreen},
+    {"--record", "FILE", "write the session down, to replay it (docs/recording.md)",
+     &Options::RecordPath},
+    {"--replay", "FILE", "play a recording back (or a demo by name: game1 ... game8)",
+     &Options::ReplayPath},
+    {"--any-data", "", "replay a recording made on other data", &Options::AnyData},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -203,6 +209,74 @@ bool UseTasks(Options& o) {
     return true;
 }
 
+// A name without a folder or an extension is one of the demos.
+std::string RecordingPath(const Machine::Options& o, bool& demo) {
+    const std::string& name = o.ReplayPath;
+    demo = name.find('/') == std::string::npos && name.find('.') == std::string::npos;
+    return demo ? o.DataDir + "/demos/" + name + ".zrec" : name;
+}
+
+// Reads and checks the recording to replay, and takes its options over.
+bool LoadReplay(Machine::Options& o, Machine::Tape::Recording& recording) {
+    const char* conflicting = !o.ScriptPath.empty()   ? "--script"
+                              : !o.RecordPath.empty() ? "--record"
+                                                      : nullptr;
+    if (conflicting) {
+        std::cerr << "zottel: --replay cannot go with " << conflicting << "\n";
+        return false;
+    }
+    bool demo = false;
+    const std::string path = RecordingPath(o, demo);
+    std::string error;
+    if (!Machine::Tape::Load(path, recording, error)) {
+        std::cerr << "zottel: recording " << path << ": " << error << "\n";
+        return false;
+    }
+    // A demo is checked by the tests against the data it comes with.
+    if (!o.AnyData && !demo && recording.header.data != Machine::Tape::DataChecksum(o.DataDir)) {
+        std::cerr << "zottel: recording " << path
+                  << ": made on other data (the archive or the songs differ)\n";
+        return false;
+    }
+    Machine::ApplyRecordingOptions(recording.header, o);
+    return true;
+}
+
+Machine::Tape::Header RecordingHeader(const Machine::Options& o) {
+    Machine::Tape::Header header;
+    header.version = Machine::Tape::ProgramVersion();
+    header.data = Machine::Tape::DataChecksum(o.DataDir);
+    header.heapBytes = o.HeapBytes ? o.HeapBytes : Machine::kDefaultHeapBytes;
+    header.mouse = !o.NoMouse;
+    header.host = o.Headless ? "headless" : "desktop";
+    return header;
+}
+
+// The host the command line asks for, wrapped for a recording or a replay;
+// everything that can fail does so before a window opens.
+std::unique_ptr<Machine::Host> CreateHost(Machine::Options& o) {
+    Machine::Tape::Recording recording;
+    if (!o.ReplayPath.empty() && !LoadReplay(o, recording)) return nullptr;
+    std::string error;
+    std::unique_ptr<Machine::Tape::Writer> writer;
+    if (!o.RecordPath.empty() && !(writer = Machine::OpenRecording(o.RecordPath, error))) {
+        std::cerr << "zottel: " << error << "\n";
+        return nullptr;
+    }
+    std::unique_ptr<Machine::Host> host =
+        o.Headless ? Machine::CreateHeadlessHost(o, error) : Machine::CreateSdlHost(o, error);
+    if (!host) {
+        std::cerr << "zottel: " << error << "\n";
+        return nullptr;
+    }
+    if (!o.ReplayPath.empty())
+        return Machine::CreateReplayHost(std::move(recording), std::move(host), !o.Headless);
+    if (writer)
+        return Machine::CreateRecordingHost(std::move(host), !o.Headless, std::move(writer),
+                                            RecordingHeader(o));
+    return host;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,12 +287,7 @@ int main(int argc, char** argv) {
         std::cerr << "zottel: " << error << "\n";
         return 2;
     }
-    std::unique_ptr<Machine::Host> host = options.Headless
-                                              ? Machine::CreateHeadlessHost(options, error)
-                                              : Machine::CreateSdlHost(options, error);
-    if (!host) {
-        std::cerr << "zottel: " << error << "\n";
-        return 2;
-    }
+    std::unique_ptr<Machine::Host> host = CreateHost(options);
+    if (!host) return 2;
     return Machine::Run(options, std::move(host), RunProgram);
 }

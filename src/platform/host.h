@@ -30,6 +30,9 @@ struct Options {
     bool SquarePixels = false;  // desktop: no 4:3 correction
     bool Fullscreen = false;
     uint32_t Seed = 1;
+    std::string RecordPath;  // write down what the host gives the machine
+    std::string ReplayPath;  // play a recording back (a path, or a demo's name)
+    bool AnyData = false;    // replay a recording made on other data
     bool KeepTrace = false;  // keep the trace in memory (tests); implied by TracePath
     uint64_t MaxVirtualUs = 4ull * 3600 * 1000000;  // headless: a run longer than this fails
 };
@@ -59,6 +62,15 @@ public:
     // Called once by Stop: completes the host's own outputs. Returns what
     // could not be written (one line), or nothing.
     virtual std::string Finish() { return {}; }
+    // The machine wrote a line to standard output (the program's or, during
+    // an idle pass, the host's own), or a script took a screenshot. A host
+    // that records the run keeps what the host side did.
+    virtual void LineWritten(std::string_view /*text*/) {}
+    virtual void ShotTaken(const std::string& /*name*/) {}
+    // The run has ended with this exit code; called by Run before Stop.
+    // Returns the exit code of the program (a replay that did not end as
+    // recorded says so and fails).
+    virtual int Stopped(int exitCode) { return exitCode; }
 };
 
 // ---- Lifecycle (main only) ----------------------------------------------------
@@ -119,6 +131,9 @@ bool BriefIdle();
 
 // The time of the next timer tick that Idle/WaitUntil would deliver.
 uint64_t NextTickUs();
+// Where an idle pass that began at nowUs ends in virtual time: at the next
+// timer tick, or a millisecond later for a glance (BriefIdle).
+uint64_t IdleEndUs(IdleReason reason, uint64_t nowUs);
 // Delivers every timer tick due at NowUs (calls the handler in vector 8).
 void DeliverDueTicks();
 

@@ -1,4 +1,5 @@
 // Lifecycle, time, the timer interrupt, the console and the trace.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -105,6 +106,7 @@ int Run(const Options& options, std::unique_ptr<Host> host, void (*program)()) {
     } catch (...) {
         code = InternalError("an exception of unknown type");
     }
+    if (core.host) code = core.host->Stopped(code);
     if (const std::string failed = Stop(); !failed.empty()) {
         std::cerr << "zottel: " << failed << "\n";
         if (code == 0) code = 2;
@@ -137,6 +139,11 @@ uint32_t ClockSeed() {
 
 uint64_t NextTickUs() {
     return TickTimeUs(core.ticksDelivered + 1);
+}
+uint64_t IdleEndUs(IdleReason reason, uint64_t nowUs) {
+    constexpr uint64_t kGlanceUs = 1000;
+    if (reason == IdleReason::Input && BriefIdle()) return nowUs + kGlanceUs;
+    return std::max(nowUs + 1, NextTickUs());
 }
 uint64_t TicksSinceStart() {
     return core.ticksDelivered;
@@ -190,6 +197,7 @@ uint32_t TimeOfDayTicks() {
 void WriteLine(std::string_view text) {
     std::cout << text << '\n' << std::flush;
     if (core.keepTrace) Trace("stdout " + std::string(text));
+    if (core.host) core.host->LineWritten(text);
 }
 
 void Exit(int code) {

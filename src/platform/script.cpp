@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/host.h"
+#include "platform/machine_internal.h"
 
 namespace Machine {
 namespace {
@@ -327,6 +327,7 @@ bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
                 FailOutput("shot " + c.name + ": " + path + " cannot be written");
             }
             Trace("shot " + c.name);
+            if (Internal::HostAttached()) CurrentHost().ShotTaken(c.name);
             return true;
         }
         case ScriptCommand::Quit:

@@ -11,7 +11,6 @@
 namespace Machine {
 namespace {
 
-constexpr uint64_t kGlanceUs = 1000;
 constexpr uint32_t kWaitsWithUnreadInput = 20000;  // about 18 minutes of waiting
 
 // Writes the run's sound as it is made: 16-bit mono PCM, the header's sizes
@@ -97,10 +96,7 @@ public:
         if (reason == IdleReason::Input && script_.Finished()) EndWhenNothingMoreComes();
         // A waiting program is next looked at when the timer ticks; one that
         // only glanced for a key is back a moment later.
-        if (reason == IdleReason::Input && BriefIdle())
-            AdvanceTo(now_ + kGlanceUs);
-        else
-            AdvanceTo(std::max(now_ + 1, NextTickUs()));
+        AdvanceTo(IdleEndUs(reason, now_));
     }
 
     void WaitUntil(uint64_t us) override { AdvanceTo(std::max(now_, us)); }

@@ -1,0 +1,391 @@
+#include "platform/recording/tape.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/host.h"
+
+#ifndef ZOTTEL_VERSION
+#define ZOTTEL_VERSION "unknown"
+#endif
+
+namespace Machine::Tape {
+namespace {
+
+constexpr uint64_t kFnvBasis = 0xCBF29CE484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001B3ull;
+// An hour of play takes well under a megabyte; anything far larger is not
+// a recording of ours.
+constexpr uint64_t kMaxFileBytes = 64ull << 20;
+constexpr size_t kMaxLineBytes = 512;
+constexpr size_t kMaxShotName = 64;
+constexpr size_t kMaxLineText = 200;
+
+uint64_t Fnv(uint64_t hash, std::string_view bytes) {
+    for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * kFnvPrime;
+    return hash;
+}
+
+std::string Hex16(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+bool Printable(char c) {
+    return c >= 0x20 && c <= 0x7E;
+}
+
+bool ShotNameOk(std::string_view name) {
+    if (name.empty() || name.size() > kMaxShotName || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+std::string KeyToken(uint16_t keystroke) {
+    const char c = static_cast<char>(keystroke & 0xFF);
+    if (c > 0x20 && c <= 0x7E && KeystrokeForCharacter(c) == keystroke) return std::string("k") + c;
+    char text[8];
+    std::snprintf(text, sizeof text, "k%04x", keystroke);
+    return text;
+}
+
+std::string EventText(const Event& e) {
+    switch (e.kind) {
+        case Event::Key:
+            return KeyToken(e.keystroke);
+        case Event::Pointer:
+            return "m" + std::to_string(e.x) + "," + std::to_string(e.y);
+        case Event::Press:
+            return "c" + std::to_string(e.x) + "," + std::to_string(e.y);
+        case Event::PressAgain:
+            return "c";
+        case Event::Shot:
+            return "shot " + e.text;
+        case Event::Quit:
+            return "quit " + std::to_string(e.code);
+        case Event::Line:
+            return "out " + e.text;
+    }
+    return {};
+}
+
+// ---- Reading --------------------------------------------------------------------
+
+template <typename T>
+bool Number(std::string_view text, T& value, T limit) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size() && value <= limit;
+}
+
+bool HexKey(std::string_view text, uint16_t& value) {
+    if (text.size() != 4) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + 4, value, 16);
+    return ec == std::errc{} && end == text.data() + 4;
+}
+
+bool Point(std::string_view text, int& x, int& y) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return false;
+    return Number(text.substr(0, comma), x, 319) && Number(text.substr(comma + 1), y, 199);
+}
+
+// Splits off the next word (words are separated by single spaces).
+std::string_view NextWord(std::string_view& rest) {
+    const size_t space = rest.find(' ');
+    const std::string_view word = rest.substr(0, space);
+    rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+    return word;
+}
+
+bool ParseEvent(std::string_view word, std::string_view& rest, Event& e) {
+    if (word == "shot") {
+        e.kind = Event::Shot;
+        e.text = NextWord(rest);
+        return ShotNameOk(e.text);
+    }
+    if (word == "quit") {
+        e.kind = Event::Quit;
+        return Number(NextWord(rest), e.code, 255);
+    }
+    if (word == "out") {
+        e.kind = Event::Line;
+        e.text = rest;
+        rest = {};
+        return e.text.size() <= kMaxLineText &&
+               std::all_of(e.text.begin(), e.text.end(), Printable);
+    }
+    if (word == "c") {
+        e.kind = Event::PressAgain;
+        return true;
+    }
+    if (word.size() < 2) return false;
+    const std::string_view value = word.substr(1);
+    switch (word[0]) {
+        case 'k':
+            e.kind = Event::Key;
+            if (value.size() == 1 && value[0] > 0x20 && value[0] <= 0x7E) {
+                e.keystroke = KeystrokeForCharacter(value[0]);
+                return true;
+            }
+            return HexKey(value, e.keystroke);
+        case 'm':
+            e.kind = Event::Pointer;
+            return Point(value, e.x, e.y);
+        case 'c':
+            e.kind = Event::Press;
+            return Point(value, e.x, e.y);
+        default:
+            return false;
+    }
+}
+
+bool ParsePassLine(std::string_view kindWord, std::string_view rest, Entry& entry) {
+    if (kindWord.size() != 1 || std::string_view("itw").find(kindWord[0]) == std::string_view::npos)
+        return false;
+    entry.kind = static_cast<PassKind>(kindWord[0]);
+    if (!rest.empty() && rest.front() == '@') {
+        const std::string_view lasted = NextWord(rest).substr(1);
+        if (!Number(lasted, entry.lastedUs, 1000000000u) || entry.lastedUs == 0) return false;
+    }
+    while (!rest.empty()) {
+        Event e;
+        const std::string_view word = NextWord(rest);
+        if (!ParseEvent(word, rest, e)) return false;
+        entry.events.push_back(std::move(e));
+    }
+    return !entry.events.empty();
+}
+
+// "<passes since the last line> <ticks since the last line> <what>".
+bool ParseEntry(std::string_view line, Entry& entry, uint64_t& pass, uint64_t& tick) {
+    uint64_t dp = 0, dt = 0;
+    if (!Number(NextWord(line), dp, uint64_t{1} << 40) ||
+        !Number(NextWord(line), dt, uint64_t{1} << 32))
+        return false;
+    pass += dp;
+    tick += dt;
+    entry.pass = pass;
+    entry.tick = tick;
+    const std::string_view what = NextWord(line);
+    if (what == "seed") {
+        entry.isSeed = true;
+        return Number(NextWord(line), entry.seed, 0xFFFFFFFFu) && line.empty();
+    }
+    return dp >= 1 && ParsePassLine(what, line, entry);
+}
+
+bool Field(std::string_view line, std::string_view name, std::string_view& value) {
+    if (line.substr(0, name.size()) != name || line.size() <= name.size() ||
+        line[name.size()] != ' ')
+        return false;
+    value = line.substr(name.size() + 1);
+    return true;
+}
+
+bool YesNo(std::string_view text, bool& value) {
+    if (text != "yes" && text != "no") return false;
+    value = text == "yes";
+    return true;
+}
+
+bool ParseHeader(const std::vector<std::string_view>& lines, Header& h) {
+    std::string_view v[6];
+    const char* names[] = {"version", "data", "heap", "mouse", "music-driver", "host"};
+    if (lines.size() < 7) return false;
+    for (int i = 0; i < 6; ++i)
+        if (!Field(lines[static_cast<size_t>(i) + 1], names[i], v[i])) return false;
+    h.version = v[0];
+    h.data = v[1];
+    h.host = v[5];
+    return Number(v[2], h.heapBytes, 0xFFFFFFFFu) && YesNo(v[3], h.mouse) &&
+           YesNo(v[4], h.musicDriver) && h.data.size() == 16;
+}
+
+bool ParseEnd(std::string_view line, Recording& out, std::string_view& sum) {
+    std::string_view rest = line;
+    if (NextWord(rest) != "end") return false;
+    if (!Number(NextWord(rest), out.endCode, 255) ||
+        !Number(NextWord(rest), out.endPass, uint64_t{1} << 48) ||
+        !Number(NextWord(rest), out.endTick, uint64_t{1} << 40))
+        return false;
+    sum = NextWord(rest);
+    return sum.size() == 16 && rest.empty();
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    return lines;
+}
+
+const std::string kMagic = "zottel recording ";
+
+bool CheckFrame(std::string_view text, Recording& out, std::string& error) {
+    if (text.substr(0, kMagic.size()) != kMagic) {
+        error = "not a recording of this program";
+        return false;
+    }
+    if (text.empty() || text.back() != '\n') {
+        error = "truncated (it does not end with its end line)";
+        return false;
+    }
+    const size_t lastStart = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : text.npos;
+    std::string_view sum;
+    if (lastStart == std::string_view::npos ||
+        !ParseEnd(text.substr(lastStart + 1, text.size() - lastStart - 2), out, sum)) {
+        error = "truncated (it does not end with its end line)";
+        return false;
+    }
+    if (Hex16(Fnv(kFnvBasis, text.substr(0, lastStart + 1))) != sum) {
+        error = "damaged (its checksum does not match its contents)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Parse(std::string_view text, Recording& out, std::string& error) {
+    out = Recording{};
+    if (!CheckFrame(text, out, error)) return false;
+    const std::vector<std::string_view> lines = SplitLines(text);
+    if (lines[0] != kMagic + std::to_string(kFormat)) {
+        error = "made by another version of the program (" + std::string(lines[0]) + ")";
+        return false;
+    }
+    if (!ParseHeader(lines, out.header)) {
+        error = "damaged (its header cannot be read)";
+        return false;
+    }
+    if (out.header.version != ProgramVersion()) {
+        error = "made by version " + out.header.version + "; this is " + ProgramVersion();
+        return false;
+    }
+    uint64_t pass = 0, tick = 0;
+    for (size_t i = 7; i + 1 < lines.size(); ++i) {
+        Entry entry;
+        if (lines[i].size() > kMaxLineBytes || !ParseEntry(lines[i], entry, pass, tick)) {
+            error = "damaged (line " + std::to_string(i + 1) + " cannot be read)";
+            return false;
+        }
+        out.entries.push_back(std::move(entry));
+    }
+    if (out.endPass < pass || out.endTick < tick) {
+        error = "damaged (it ends before its last line)";
+        return false;
+    }
+    return true;
+}
+
+bool Load(const std::string& path, Recording& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot be read (no such file)";
+        return false;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+        error = "too large to be a recording";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    return Parse(text.str(), out, error);
+}
+
+// ---- Writing --------------------------------------------------------------------
+
+Writer::~Writer() {
+    if (file_) std::fclose(file_);
+}
+
+bool Writer::Open(const std::string& path, std::string& error) {
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) error = "cannot write the recording " + path;
+    return file_ != nullptr;
+}
+
+void Writer::Put(const std::string& line) {
+    if (!file_ || failed_) return;
+    const std::string text = line + "\n";
+    sum_ = Fnv(sum_, text);
+    // Flushed at once: the lines come a few times a second at most, and a
+    // run that crashes keeps what it recorded.
+    failed_ = std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0;
+}
+
+void Writer::WriteHeader(const Header& h) {
+    sum_ = kFnvBasis;
+    Put(kMagic + std::to_string(kFormat));
+    Put("version " + h.version);
+    Put("data " + h.data);
+    Put("heap " + std::to_string(h.heapBytes));
+    Put(std::string("mouse ") + (h.mouse ? "yes" : "no"));
+    Put(std::string("music-driver ") + (h.musicDriver ? "yes" : "no"));
+    Put("host " + h.host);
+}
+
+void Writer::Write(const Entry& entry) {
+    std::string line =
+        std::to_string(entry.pass - lastPass_) + " " + std::to_string(entry.tick - lastTick_) + " ";
+    lastPass_ = entry.pass;
+    lastTick_ = entry.tick;
+    if (entry.isSeed) {
+        Put(line + "seed " + std::to_string(entry.seed));
+        return;
+    }
+    line += static_cast<char>(entry.kind);
+    if (entry.lastedUs) line += " @" + std::to_string(entry.lastedUs);
+    for (const Event& e : entry.events) line += " " + EventText(e);
+    Put(line);
+}
+
+void Writer::WriteEnd(int code, uint64_t pass, uint64_t tick) {
+    const std::string line = "end " + std::to_string(code) + " " + std::to_string(pass) + " " +
+                             std::to_string(tick) + " " + Hex16(sum_);
+    Put(line);
+}
+
+std::string ProgramVersion() {
+    return ZOTTEL_VERSION;
+}
+
+std::string DataChecksum(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(dataDir, ec)) {
+        const std::string name = item.path().filename().string();
+        const bool song = name.size() > 4 && name.substr(name.size() - 4) == ".CMF";
+        if ((name == "ZOTTEL.ZAR" || song) && item.is_regular_file(ec))
+            files.push_back(item.path());
+    }
+    std::sort(files.begin(), files.end());
+    uint64_t hash = kFnvBasis;
+    std::string buffer(1 << 16, '\0');
+    for (const fs::path& file : files) {
+        hash = Fnv(hash, file.filename().string() + '\0');
+        std::ifstream in(file, std::ios::binary);
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount())
+            hash = Fnv(hash, std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
+    }
+    return Hex16(hash);
+}
+
+}  // namespace Machine::Tape

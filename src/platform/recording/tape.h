@@ -1,0 +1,97 @@
+// A recording of a run: everything the host gave the machine, as readable
+// text (docs/recording.md). The format and its reader and writer; the host
+// that records and replays is in tape_host.h.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Machine::Tape {
+
+constexpr int kFormat = 1;
+
+// One thing the host did during an idle pass.
+struct Event {
+    enum Kind : uint8_t { Key, Pointer, Press, PressAgain, Shot, Line, Quit } kind = Key;
+    uint16_t keystroke = 0;
+    int x = 0, y = 0;  // Pointer, Press: the host pointer in the picture
+    int code = 0;      // Quit: exit code
+    std::string text;  // Shot: name; Line: the host's line on standard output
+    bool operator==(const Event&) const = default;
+};
+
+// The host call that made an idle pass.
+enum class PassKind : char { Input = 'i', Ticks = 't', Wait = 'w' };
+
+// A pass in which the host did something, or the moment the program asked
+// for its random seed.
+struct Entry {
+    bool isSeed = false;
+    uint64_t pass = 0;  // the pass's number (the first is 1); a seed: passes before it
+    uint64_t tick = 0;  // timer ticks delivered when the pass began
+    PassKind kind = PassKind::Input;
+    uint32_t seed = 0;
+    // 0: the pass ended at its usual moment (the next tick, or 1 ms for a
+    // glance); else the microseconds it lasted, ended early by input.
+    uint32_t lastedUs = 0;
+    std::vector<Event> events;
+};
+
+struct Header {
+    std::string version;  // the program's
+    std::string data;     // DataChecksum of the data folder
+    uint32_t heapBytes = 0;
+    bool mouse = true;
+    bool musicDriver = true;  // as the host left it when the run started
+    std::string host;         // "desktop" or "headless": informational
+};
+
+struct Recording {
+    Header header;
+    std::vector<Entry> entries;
+    int endCode = 0;
+    uint64_t endPass = 0;  // passes of the whole run
+    uint64_t endTick = 0;
+};
+
+// Reads a whole recording. On failure, error says in a few words what is
+// wrong: not a recording, truncated, damaged (and where), another version.
+bool Parse(std::string_view text, Recording& out, std::string& error);
+bool Load(const std::string& path, Recording& out, std::string& error);
+
+// Writes a recording as the run goes, one line at a time, so that what was
+// recorded survives a run that ends badly (it then reads as truncated).
+class Writer {
+public:
+    Writer() = default;
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    ~Writer();
+    bool Open(const std::string& path, std::string& error);
+    void WriteHeader(const Header& header);
+    void Write(const Entry& entry);
+    // The last line: how the run ended, and the checksum of all before it.
+    void WriteEnd(int code, uint64_t pass, uint64_t tick);
+    bool Failed() const { return failed_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    void Put(const std::string& line);
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    uint64_t sum_ = 0;
+    bool failed_ = false;
+    uint64_t lastPass_ = 0;
+    uint64_t lastTick_ = 0;
+};
+
+// The version this program writes into its recordings and expects in them.
+std::string ProgramVersion();
+// Checksum (16 hex digits) of the archive and the songs in a data folder,
+// regular files only.
+std::string DataChecksum(const std::string& dataDir);
+
+}  // namespace Machine::Tape
