@@ -47,6 +47,34 @@ bool ShotNameOk(std::string_view name) {
     });
 }
 
+// A written line is one word: its spaces and percent signs as %20 and %25.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ' || c == '%')
+            out += c == ' ' ? "%20" : "%25";
+        else
+            out += Printable(c) ? c : '?';
+    }
+    return out;
+}
+
+bool Unescape(std::string_view word, std::string& text) {
+    text.clear();
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            if (!Printable(word[i])) return false;
+            text += word[i];
+        } else if (word.substr(i, 3) == "%20" || word.substr(i, 3) == "%25") {
+            text += word[i + 2] == '0' ? ' ' : '%';
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return text.size() <= kMaxLineText;
+}
+
 std::string KeyToken(uint16_t keystroke) {
     const char c = static_cast<char>(keystroke & 0xFF);
     if (c > 0x20 && c <= 0x7E && KeystrokeForCharacter(c) == keystroke) return std::string("k") + c;
@@ -70,7 +98,7 @@ std::string EventText(const Event& e) {
         case Event::Quit:
             return "quit " + std::to_string(e.code);
         case Event::Line:
-            return "out " + e.text;
+            return "out " + Escaped(e.text);
     }
     return {};
 }
@@ -79,7 +107,7 @@ std::string EventText(const Event& e) {
 
 template <typename T>
 bool Number(std::string_view text, T& value, T limit) {
-    if (text.empty()) return false;
+    if (text.empty() || text.front() == '-') return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc{} && end == text.data() + text.size() && value <= limit;
 }
@@ -116,10 +144,7 @@ bool ParseEvent(std::string_view word, std::string_view& rest, Event& e) {
     }
     if (word == "out") {
         e.kind = Event::Line;
-        e.text = rest;
-        rest = {};
-        return e.text.size() <= kMaxLineText &&
-               std::all_of(e.text.begin(), e.text.end(), Printable);
+        return Unescape(NextWord(rest), e.text);
     }
     if (word == "c") {
         e.kind = Event::PressAgain;
@@ -163,9 +188,15 @@ bool ParsePassLine(std::string_view kindWord, std::string_view rest, Entry& entr
     return !entry.events.empty();
 }
 
-// "<passes since the last line> <ticks since the last line> <what>".
+// "<passes since the last line> <ticks since the last line> <what>", or
+// only the events of an input pass one pass and one tick after the last.
 bool ParseEntry(std::string_view line, Entry& entry, uint64_t& pass, uint64_t& tick) {
-    uint64_t dp = 0, dt = 0;
+    uint64_t dp = 1, dt = 1;
+    if (!line.empty() && !std::isdigit(static_cast<unsigned char>(line.front()))) {
+        entry.pass = ++pass;
+        entry.tick = ++tick;
+        return ParsePassLine("i", line, entry) && line.front() != '@';
+    }
     if (!Number(NextWord(line), dp, uint64_t{1} << 40) ||
         !Number(NextWord(line), dt, uint64_t{1} << 32))
         return false;
@@ -342,17 +373,21 @@ void Writer::WriteHeader(const Header& h) {
 }
 
 void Writer::Write(const Entry& entry) {
-    std::string line =
-        std::to_string(entry.pass - lastPass_) + " " + std::to_string(entry.tick - lastTick_) + " ";
+    const uint64_t dp = entry.pass - lastPass_, dt = entry.tick - lastTick_;
     lastPass_ = entry.pass;
     lastTick_ = entry.tick;
     if (entry.isSeed) {
-        Put(line + "seed " + std::to_string(entry.seed));
+        Put(std::to_string(dp) + " " + std::to_string(dt) + " seed " + std::to_string(entry.seed));
         return;
     }
-    line += static_cast<char>(entry.kind);
-    if (entry.lastedUs) line += " @" + std::to_string(entry.lastedUs);
-    for (const Event& e : entry.events) line += " " + EventText(e);
+    // The pointer moving through a wait for input makes most lines of a
+    // recording: the next pass a tick later, written as its events alone.
+    std::string line;
+    if (dp != 1 || dt != 1 || entry.kind != PassKind::Input || entry.lastedUs) {
+        line = std::to_string(dp) + " " + std::to_string(dt) + " " + static_cast<char>(entry.kind);
+        if (entry.lastedUs) line += " @" + std::to_string(entry.lastedUs);
+    }
+    for (const Event& e : entry.events) line += (line.empty() ? "" : " ") + EventText(e);
     Put(line);
 }
 

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/headless/headless_host.h"
+#include "platform/recording/tape_host.h"
+
+namespace {
+
+using Machine::IdleReason;
+using Machine::Tape::Entry;
+using Machine::Tape::Event;
+using Machine::Tape::PassKind;
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::path(::testing::TempDir()) / ("zottel-recording-" + name)).string();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Machine::Tape::Header TestHeader() {
+    Machine::Tape::Header h;
+    h.version = Machine::Tape::ProgramVersion();
+    h.data = "0123456789abcdef";
+    h.heapBytes = 300000;
+    h.mouse = true;
+    h.host = "headless";
+    return h;
+}
+
+Event Ev(Event::Kind kind, int x = 0, int y = 0, uint16_t key = 0, std::string text = {}) {
+    Event e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.keystroke = key;
+    e.code = kind == Event::Quit ? 3 : 0;
+    e.text = std::move(text);
+    return e;
+}
+
+// ---- The format ------------------------------------------------------------------
+
+std::string WriteSample(const std::vector<Entry>& entries) {
+    const std::string path = TempPath("sample.zrec");
+    Machine::Tape::Writer writer;
+    std::string error;
+    EXPECT_TRUE(writer.Open(path, error)) << error;
+    writer.WriteHeader(TestHeader());
+    for (const Entry& e : entries) writer.Write(e);
+    writer.WriteEnd(3, 900, 77);
+    return ReadFile(path);
+}
+
+std::vector<Entry> SampleEntries() {
+    Entry seed;
+    seed.isSeed = true;
+    seed.seed = 4000000000u;
+    Entry keys;
+    keys.pass = 12;
+    keys.tick = 5;
+    keys.lastedUs = 2500;
+    keys.events = {Ev(Event::Key, 0, 0, Machine::KeystrokeForCharacter('7')),
+                   Ev(Event::Key, 0, 0, 0x1C0D), Ev(Event::Key, 0, 0, 0x4800),
+                   Ev(Event::Key, 0, 0, Machine::KeystrokeForCharacter('+'))};
+    Entry mouse;
+    mouse.pass = 13;
+    mouse.tick = 5;
+    mouse.kind = PassKind::Wait;
+    mouse.events = {Ev(Event::Shot, 0, 0, 0, "menu-1"), Ev(Event::Line, 0, 0, 0, "a line: 100 %"),
+                    Ev(Event::Press, 319, 0), Ev(Event::PressAgain), Ev(Event::Pointer, 0, 199)};
+    Entry moved;  // the next pass a tick later: written as its events alone
+    moved.pass = 14;
+    moved.tick = 6;
+    moved.events = {Ev(Event::Pointer, 5, 6)};
+    Entry quit;
+    quit.pass = 900;
+    quit.tick = 77;
+    quit.kind = PassKind::Ticks;
+    quit.events = {Ev(Event::Quit)};
+    return {seed, keys, mouse, moved, quit};
+}
+
+TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
+    const std::vector<Entry> entries = SampleEntries();
+    const std::string text = WriteSample(entries);
+    EXPECT_NE(text.find("\nm5,6\n"), std::string::npos) << text;
+    Machine::Tape::Recording read;
+    std::string error;
+    ASSERT_TRUE(Machine::Tape::Parse(text, read, error)) << error;
+    EXPECT_EQ(read.header.heapBytes, 300000u);
+    EXPECT_EQ(read.header.data, "0123456789abcdef");
+    EXPECT_EQ(read.endCode, 3);
+    EXPECT_EQ(read.endPass, 900u);
+    EXPECT_EQ(read.endTick, 77u);
+    ASSERT_EQ(read.entries.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.entries[i].isSeed, entries[i].isSeed);
+        EXPECT_EQ(read.entries[i].seed, entries[i].seed);
+        EXPECT_EQ(read.entries[i].pass, entries[i].pass);
+        EXPECT_EQ(read.entries[i].tick, entries[i].tick);
+        EXPECT_EQ(read.entries[i].kind, entries[i].kind);
+        EXPECT_EQ(read.entries[i].lastedUs, entries[i].lastedUs);
+        EXPECT_EQ(read.entries[i].events, entries[i].events);
+    }
+}
+
+// The body of a recording signed as the writer would sign it, so that the
+// reader's checks behind the checksum can be reached.
+std::string Signed(const std::string& body, const std::string& end = "end 0 900 77") {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : body) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+    char sum[17];
+    std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(hash));
+    return body + end + " " + sum + "\n";
+}
+
+std::string Body(const std::string& text) {
+    return text.substr(0, text.rfind("end "));
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(RecordingFormat, BadRecordingsAreNamedForWhatIsWrong) {
+    const std::string good = WriteSample(SampleEntries());
+    const std::string body = Body(good);
+    std::string flipped = good;
+    flipped[good.find("k7")] = '8';
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "not a recording"},
+        {"other file", "PK\3\4 zip\n", "not a recording"},
+        {"cut inside a line", good.substr(0, good.size() / 2), "truncated"},
+        {"cut at a line end", body, "truncated"},
+        {"cut inside the end line", good.substr(0, good.size() - 5), "truncated"},
+        {"a byte changed", flipped, "damaged (its checksum"},
+        {"other format", Signed(Replace(body, "recording 1", "recording 2")), "another version"},
+        {"other version",
+         Signed(Replace(body, "version " + Machine::Tape::ProgramVersion(), "version 9.9")),
+         "made by version 9.9"},
+        {"header line missing", Signed(Replace(body, "mouse yes\n", "")), "header"},
+        {"pointer outside", Signed(Replace(body, "m0,199", "m0,200")), "line 10"},
+        {"negative number", Signed(Replace(body, "c319,0", "c-1,0")), "line 10"},
+        {"unknown event", Signed(Replace(body, "k7", "x7")), "line 9"},
+        {"key of two characters", Signed(Replace(body, "k7", "k77")), "line 9"},
+        {"shot leaving its folder", Signed(Replace(body, "shot menu-1", "shot ../x")), "line 10"},
+        {"line with a control character", Signed(Replace(body, "100%20%25", "1\t")), "line 10"},
+        {"line with a stray percent sign", Signed(Replace(body, "100%20%25", "100%")), "line 10"},
+        {"two passes as one", Signed(Replace(body, "\n1 0 w", "\n0 0 w")), "line 10"},
+        {"pass without events", Signed(body + "5 0 i\n"), "line 13"},
+        {"short line with a time", Signed(Replace(body, "\nm5,6", "\n@20 m5,6")), "line 11"},
+        {"end before the last line", Signed(body, "end 0 800 77"), "ends before"},
+        {"end line with extra words", good.substr(0, good.size() - 1) + " x\n", "truncated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine::Tape::Recording read;
+        std::string error;
+        EXPECT_FALSE(Machine::Tape::Parse(c.text, read, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// ---- Record and replay through the host ---------------------------------------
+
+// The little program's delay, long enough to be told from other waits.
+constexpr uint16_t kDelayMs = 7;
+
+// A desktop as the tests can drive it: its clock moves on by itself, an idle
+// pass returns at once (as one woken by an event would), and input comes at
+// given moments of its clock; an act marked duringDelay waits for the
+// program's next delay.
+class FakeDesktop final : public Machine::Host {
+public:
+    struct Act {
+        uint64_t atUs;
+        std::function<void()> act;
+        bool duringDelay = false;
+    };
+    explicit FakeDesktop(std::vector<Act> acts) : acts_(std::move(acts)) {}
+    uint64_t NowUs() override { return real_; }
+    uint32_t ClockSeed() override { return 4242; }
+    void Idle(IdleReason) override { Advance(real_ + 700, false); }
+    void WaitUntil(uint64_t us) override {
+        const bool delay = us == real_ + kDelayMs * 1000;
+        while (real_ < us) Advance(std::min(us, real_ + 1000), delay);
+    }
+
+private:
+    void Advance(uint64_t to, bool inDelay) {
+        real_ = to;
+        while (!acts_.empty() && acts_.front().atUs <= real_ &&
+               (inDelay || !acts_.front().duringDelay)) {
+            acts_.front().act();
+            acts_.erase(acts_.begin());
+        }
+    }
+    uint64_t real_ = 0;
+    std::vector<Act> acts_;
+};
+
+std::vector<FakeDesktop::Act> UserInput() {
+    using namespace Machine;
+    return {
+        {20000, [] { PushKeystroke(KeystrokeForCharacter('4')); }},
+        {130000, [] { SetMousePosition(100, 50); }},
+        {131000, [] { SetMousePosition(101, 52); }},
+        {190500, [] { SetMousePosition(150, 60); }, true},
+        {240000,
+         [] {
+             SetMousePosition(30, 40);
+             AddMousePress();
+             AddMousePress();
+             SetMousePosition(35, 45);
+         }},
+        {400000, [] { PushKeystroke(0x1C0D); }},
+        {700000, [] { PushKeystroke(KeystrokeForCharacter('9')); }},
+    };
+}
+
+// A little program that looks at everything the host can change: time in
+// ticks, the retrace, keys, pointer motion and clicks, in waits of every kind.
+std::vector<std::string> Play() {
+    using namespace Machine;
+    std::vector<std::string> seen{"seed " + std::to_string(ClockSeed())};
+    for (int step = 0; step < 60; ++step) {
+        Registers motion;
+        motion.AX = 11;
+        MouseInterrupt(motion);
+        Registers press;
+        press.AX = 5;
+        MouseInterrupt(press);
+        std::string line = std::to_string(TicksSinceStart()) + " " + std::to_string(NowUs());
+        line += " motion " + std::to_string(static_cast<int16_t>(motion.CX)) + "," +
+                std::to_string(static_cast<int16_t>(motion.DX)) + " presses " +
+                std::to_string(press.BX);
+        while (KeyWaiting()) line += " key " + std::to_string(ReadKeystroke());
+        line += InPort(kInputStatusPort) ? " retrace" : "";
+        seen.push_back(line);
+        if (step % 5 == 4) DelayMs(kDelayMs);
+        if (step % 7 == 6) Idle(IdleReason::Ticks);
+    }
+    return seen;
+}
+
+class RecordingHost : public ::testing::Test {
+protected:
+    static Machine::Options Options() {
+        Machine::Options options;
+        options.Headless = true;
+        options.KeepTrace = true;
+        options.NoMusicDriver = true;
+        return options;
+    }
+    // Runs Play on the host; returns what it saw and the trace.
+    std::vector<std::string> Run(std::unique_ptr<Machine::Host> host, int& exitCode) {
+        Machine::Start(Options(), std::move(host));
+        std::vector<std::string> seen;
+        try {
+            seen = Play();
+            exitCode = Machine::Stop(0);
+        } catch (const Machine::ProgramEnd& end) {
+            exitCode = Machine::Stop(end.Code);
+        }
+        return seen;
+    }
+    std::vector<std::string> RecordOnFakeDesktop(const std::string& path) {
+        std::string error;
+        auto writer = Machine::OpenRecording(path, error);
+        EXPECT_TRUE(writer) << error;
+        auto host = Machine::CreateRecordingHost(std::make_unique<FakeDesktop>(UserInput()), true,
+                                                 std::move(writer), TestHeader());
+        int code = -1;
+        std::vector<std::string> seen = Run(std::move(host), code);
+        trace_ = Machine::TraceLines();
+        EXPECT_EQ(code, 0);
+        return seen;
+    }
+    Machine::Tape::Recording Load(const std::string& path) {
+        Machine::Tape::Recording recording;
+        std::string error;
+        EXPECT_TRUE(Machine::Tape::Load(path, recording, error)) << error;
+        return recording;
+    }
+    std::vector<std::string> trace_;
+};
+
+TEST_F(RecordingHost, ADesktopRunReplaysHeadlessExactly) {
+    const std::string path = TempPath("desktop.zrec");
+    const std::vector<std::string> recorded = RecordOnFakeDesktop(path);
+    int code = -1;
+    const std::vector<std::string> replayed =
+        Run(Machine::CreateReplayHost(Load(path), Machine::CreateHeadlessHost({}), false), code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(replayed, recorded);
+    EXPECT_EQ(Machine::TraceLines(), trace_);
+    // What the little program saw at all: every kind of input made it through.
+    const std::string all = ::testing::PrintToString(recorded);
+    // The two presses were read where they were made, the motion after them
+    // only later.
+    for (const char* seen :
+         {"key 1332", "key 7181", "motion 101,52", "motion -71,-12 presses 2", "motion 5,5"})
+        EXPECT_NE(all.find(seen), std::string::npos) << seen << all;
+}
+
+TEST_F(RecordingHost, OnTheDesktopOnlyKeysAndClicksEndAPassEarly) {
+    const std::string path = TempPath("early.zrec");
+    RecordOnFakeDesktop(path);
+    const std::string text = ReadFile(path);
+    // The desktop's idle passes return after 0.7 ms; recorded, they last to
+    // the next tick unless a key or a click came.
+    const Machine::Tape::Recording recording = Load(path);
+    int early = 0;
+    for (const Entry& e : recording.entries) {
+        if (!e.lastedUs) continue;
+        ++early;
+        EXPECT_NE(e.events.front().kind, Event::Pointer);
+    }
+    EXPECT_EQ(early, 4) << text;  // '4', the clicks, Enter, '9'
+    // The motion of a delay's wait comes with the next idle pass.
+    for (const Entry& e : recording.entries) {
+        for (const Event& ev : e.events) {
+            if (ev.kind == Event::Pointer) {
+                EXPECT_NE(e.kind, PassKind::Wait) << text;
+            }
+        }
+    }
+    EXPECT_NE(text.find("m150,60"), std::string::npos) << text;
+}
+
+TEST_F(RecordingHost, AReplayThatGoesAnotherWaySaysWhere) {
+    const std::string path = TempPath("diverge.zrec");
+    RecordOnFakeDesktop(path);
+    Machine::Tape::Recording recording = Load(path);
+    // As if the program had waited one pass longer before the first key.
+    for (Entry& e : recording.entries) ++e.pass;
+    ++recording.endPass;
+    int code = -1;
+    testing::internal::CaptureStderr();
+    Run(Machine::CreateReplayHost(recording, Machine::CreateHeadlessHost({}), false), code);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, Machine::kReplayDivergedExit);
+    EXPECT_NE(message.find("went another way than its recording at tick"), std::string::npos)
+        << message;
+}
+
+TEST_F(RecordingHost, InTheWindowAKeyOfTheUserTakesOver) {
+    const std::string path = TempPath("takeover.zrec");
+    const std::vector<std::string> recorded = RecordOnFakeDesktop(path);
+    using namespace Machine;
+    // The user moves the pointer (ignored), then types 5 (dropped: it ends
+    // the replay), then 6, which is the user's own input.
+    std::vector<FakeDesktop::Act> user = {
+        {10000, [] { SetMousePosition(300, 190); }},
+        {300000, [] { PushKeystroke(KeystrokeForCharacter('5')); }},
+        {600000, [] { PushKeystroke(KeystrokeForCharacter('6')); }},
+    };
+    int code = -1;
+    const std::vector<std::string> replayed =
+        Run(CreateReplayHost(Load(path), std::make_unique<FakeDesktop>(user), true), code);
+    EXPECT_EQ(code, 0);
+    const std::string all = ::testing::PrintToString(replayed);
+    EXPECT_EQ(all.find("key 1589"), std::string::npos) << all;  // '5'
+    EXPECT_NE(all.find("key 1846"), std::string::npos) << all;  // '6'
+    EXPECT_EQ(all.find("motion 300,190"), std::string::npos) << all;
+    // Up to the user's key the replay is the recorded run.
+    ASSERT_GT(replayed.size(), 3u);
+    EXPECT_EQ(replayed[1], recorded[1]);
+}
+
+}  // namespace
