@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A desktop session in a real window (under Xvfb), driven by a script in real
+# time and recorded, replays headless with the same trace line for line and
+# the same screenshots.
+#
+#   scripts/check-desktop-replay.sh ZOTTEL SCRIPT
+set -euo pipefail
+zottel=$(realpath "$1")
+script=$(realpath "$2")
+if [ -z "${REPLAY_INSIDE_XVFB:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "desktop replay: xvfb-run is missing (scripts/setup.sh)" >&2; exit 2; }
+  exec env REPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir desktop headless
+# The display libraries keep blocks to the end of the process (see smoke-xvfb.sh).
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout -k 5 120 \
+  "$zottel" --script "$script" --shots desktop --trace desktop.trace --record session.zrec >/dev/null
+"$zottel" --headless --replay session.zrec --shots headless --trace headless.trace >/dev/null
+failed=0
+if ! cmp -s desktop.trace headless.trace; then
+  echo "FAILED: the headless replay's trace differs from the desktop run's:"
+  diff desktop.trace headless.trace | head -n 10
+  failed=1
+fi
+shots=0
+for shot in desktop/*.png; do
+  shots=$((shots + 1))
+  cmp -s "$shot" "headless/$(basename "$shot")" || { echo "FAILED: $(basename "$shot") differs"; failed=1; }
+done
+[ "$shots" -gt 0 ] || { echo "FAILED: the desktop run took no screenshot"; failed=1; }
+echo "desktop replay: $(wc -l <desktop.trace) trace lines, $shots screenshots," \
+  "$(wc -l <session.zrec) recording lines; $([ $failed -eq 0 ] && echo passed || echo FAILED)"
+exit $failed
