@@ -233,7 +233,7 @@ bool LoadReplay(Machine::Options& o, Machine::Tape::Recording& recording) {
         return false;
     }
     // A demo is checked by the tests against the data it comes with.
-    if (!o.AnyData && !demo && recording.header.data != Machine::Tape::DataChecksum(o.DataDir)) {
+    if (!o.AnyData && !demo && recording.header.data != Machine::Tape::DataChecksum(o)) {
         std::cerr << "zottel: recording " << path
                   << ": made on other data (the archive or the songs differ)\n";
         return false;
@@ -245,7 +245,7 @@ bool LoadReplay(Machine::Options& o, Machine::Tape::Recording& recording) {
 Machine::Tape::Header RecordingHeader(const Machine::Options& o) {
     Machine::Tape::Header header;
     header.version = Machine::Tape::ProgramVersion();
-    header.data = Machine::Tape::DataChecksum(o.DataDir);
+    header.data = Machine::Tape::DataChecksum(o);
     header.heapBytes = o.HeapBytes ? o.HeapBytes : Machine::kDefaultHeapBytes;
     header.mouse = !o.NoMouse;
     header.host = o.Headless ? "headless" : "desktop";

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/host.h"
@@ -401,22 +402,29 @@ std::string ProgramVersion() {
     return ZOTTEL_VERSION;
 }
 
-std::string DataChecksum(const std::string& dataDir) {
+std::string DataChecksum(const Options& options) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> files;
+    // The files the machine reads: those of the data folder, or what the
+    // runner put in their place (a teacher's tasks inside the archive).
+    std::map<std::string, fs::path> files;
     std::error_code ec;
-    for (const auto& item : fs::directory_iterator(dataDir, ec)) {
+    for (const auto& item : fs::directory_iterator(options.DataDir, ec)) {
         const std::string name = item.path().filename().string();
         const bool song = name.size() > 4 && name.substr(name.size() - 4) == ".CMF";
-        if ((name == "ZOTTEL.ZAR" || song) && item.is_regular_file(ec))
-            files.push_back(item.path());
+        if ((name == "ZOTTEL.ZAR" || song) && item.is_regular_file(ec)) files[name] = item.path();
     }
-    std::sort(files.begin(), files.end());
+    for (const auto& [name, bytes] : options.FilesInMemory) files[name];
     uint64_t hash = kFnvBasis;
     std::string buffer(1 << 16, '\0');
-    for (const fs::path& file : files) {
-        hash = Fnv(hash, file.filename().string() + '\0');
-        std::ifstream in(file, std::ios::binary);
+    for (const auto& [name, path] : files) {
+        hash = Fnv(hash, name + '\0');
+        if (auto prepared = options.FilesInMemory.find(name);
+            prepared != options.FilesInMemory.end()) {
+            const auto* bytes = reinterpret_cast<const char*>(prepared->second.data());
+            hash = Fnv(hash, std::string_view(bytes, prepared->second.size()));
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
         while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount())
             hash = Fnv(hash, std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
     }

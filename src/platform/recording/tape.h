@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace Machine::Tape {
 
 constexpr int kFormat = 1;
@@ -90,8 +92,8 @@ private:
 
 // The version this program writes into its recordings and expects in them.
 std::string ProgramVersion();
-// Checksum (16 hex digits) of the archive and the songs in a data folder,
-// regular files only.
-std::string DataChecksum(const std::string& dataDir);
+// Checksum (16 hex digits) of the archive and the songs a run with these
+// options reads.
+std::string DataChecksum(const Options& options);
 
 }  // namespace Machine::Tape
