@@ -3,6 +3,7 @@
 // implement Host, and main picks one from the command line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,6 +122,22 @@ bool MousePresent();
 // << 8), whatever the host's keyboard layout; 0 as scan code for a character
 // without a key of its own.
 uint16_t KeystrokeForCharacter(char character);
+
+// What the host has handed the input devices so far and the program has not
+// taken yet: a recording host compares two of these around each idle pass.
+struct InputState {
+    size_t keyCount = 0;  // keystrokes queued
+    int x = 0, y = 0;     // host pointer
+    int pressX = 0, pressY = 0;
+    uint16_t presses = 0;
+    bool operator==(const InputState&) const = default;
+};
+InputState CurrentInput();
+// The queued keystrokes from position `from` on (oldest first).
+std::vector<uint16_t> QueuedKeysFrom(size_t from);
+// Undoes what a host handed over since `state` was taken (keys added,
+// pointer moved, presses), as long as the program has read nothing since.
+void RestoreInput(const InputState& state);
 
 // True during an idle pass for input that directly follows something other
 // than a look for input (a wait for ticks, a delay, drawing). The program is

@@ -124,17 +124,17 @@ void AddMousePress() {
     ++input.presses;
 }
 
-Internal::InputState Internal::CurrentInput() {
+InputState CurrentInput() {
     return {input.keys.size(), input.position.x,  input.position.y,
             input.pressedAt.x, input.pressedAt.y, input.presses};
 }
 
-std::vector<uint16_t> Internal::QueuedKeysFrom(size_t from) {
+std::vector<uint16_t> QueuedKeysFrom(size_t from) {
     if (from >= input.keys.size()) return {};
     return {input.keys.begin() + static_cast<std::ptrdiff_t>(from), input.keys.end()};
 }
 
-void Internal::RestoreInput(const InputState& state) {
+void RestoreInput(const InputState& state) {
     if (input.keys.size() > state.keyCount) input.keys.resize(state.keyCount);
     input.position = {state.x, state.y};
     input.pressedAt = {state.pressX, state.pressY};

@@ -6,12 +6,11 @@
 #include <limits>
 
 #include "platform/audio/audio.h"
-#include "platform/machine_internal.h"
+#include "platform/host.h"
 
 namespace Machine {
 namespace {
 
-using Internal::InputState;
 using Tape::Event;
 using Tape::PassKind;
 
@@ -52,7 +51,7 @@ bool Acted(const InputState& before, const InputState& after) {
 // What the host handed over between two states, as the events that give the
 // same state again (a first press carries the place it was made at).
 void AddInputEvents(const InputState& before, const InputState& after, std::vector<Event>& out) {
-    for (const uint16_t key : Internal::QueuedKeysFrom(before.keyCount)) {
+    for (const uint16_t key : QueuedKeysFrom(before.keyCount)) {
         out.push_back(MakeEvent(Event::Key));
         out.back().keystroke = key;
     }
@@ -214,7 +213,7 @@ void TapeHost::WaitUntil(uint64_t us) {
 // a key or a click ends it earlier (that moment is recorded).
 void TapeHost::LivePass(PassKind kind, uint64_t end, const std::function<void()>& call) {
     const uint64_t start = now_;
-    const InputState before = Internal::CurrentInput();
+    const InputState before = CurrentInput();
     entry_ = MakeEntry(pass_, kind);
     inPass_ = true;
     try {
@@ -228,7 +227,7 @@ void TapeHost::LivePass(PassKind kind, uint64_t end, const std::function<void()>
         throw;
     }
     inPass_ = false;
-    InputState after = Internal::CurrentInput();
+    InputState after = CurrentInput();
     if (paced_) after = HoldBackMotion(kind, before, after);
     now_ = end;
     if (paced_ && kind != PassKind::Wait && Acted(before, after)) {
@@ -242,7 +241,7 @@ void TapeHost::LivePass(PassKind kind, uint64_t end, const std::function<void()>
 
 void TapeHost::WaitForEnd(uint64_t end, const InputState& before) {
     for (uint64_t real = inner_->NowUs(); real < end; real = inner_->NowUs()) {
-        if (Acted(before, Internal::CurrentInput())) return;
+        if (Acted(before, CurrentInput())) return;
         inner_->WaitUntil(std::min(end, real + kSliceUs));
     }
 }
@@ -250,7 +249,7 @@ void TapeHost::WaitForEnd(uint64_t end, const InputState& before) {
 InputState TapeHost::HoldBackMotion(PassKind kind, const InputState& before, InputState after) {
     if (motionHeld_ && after.x == before.x && after.y == before.y) {
         SetMousePosition(heldX_, heldY_);
-        after = Internal::CurrentInput();
+        after = CurrentInput();
     }
     motionHeld_ = false;
     const bool moved = after.x != before.x || after.y != before.y;
@@ -260,7 +259,7 @@ InputState TapeHost::HoldBackMotion(PassKind kind, const InputState& before, Inp
     heldY_ = after.y;
     after.x = before.x;
     after.y = before.y;
-    Internal::RestoreInput(after);
+    RestoreInput(after);
     return after;
 }
 
@@ -298,12 +297,12 @@ const Tape::Entry* TapeHost::EntryForPass(PassKind kind, uint64_t usualEnd) {
 // motion is not used; a key or a click ends the replay, and the program is
 // the user's from here on.
 void TapeHost::ShowUntil(uint64_t end) {
-    const InputState before = Internal::CurrentInput();
+    const InputState before = CurrentInput();
     for (;;) {
         const uint64_t real = inner_->NowUs();
         if (real < end) inner_->WaitUntil(std::min(end, real + kSliceUs));
-        const InputState now = Internal::CurrentInput();
-        if (!(now == before)) Internal::RestoreInput(before);
+        const InputState now = CurrentInput();
+        if (!(now == before)) RestoreInput(before);
         if (Acted(before, now)) {
             mode_ = Mode::Live;
             return;
