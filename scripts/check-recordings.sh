@@ -7,7 +7,7 @@
 #   scripts/check-recordings.sh ZOTTEL [DEMOS_DIR]
 set -uo pipefail
 zottel=$(realpath "$1")
-demos=${2:-$(dirname "$0")/../demos}
+demos=$(realpath "${2:-$(dirname "$0")/../demos}")
 script=$(realpath "$(dirname "$0")/../tests/desktop/smoke.script")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -272,7 +272,8 @@ bool CheckFrame(std::string_view text, Recording& out, std::string& error) {
         error = "truncated (it does not end with its end line)";
         return false;
     }
-    const size_t lastStart = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : text.npos;
+    const size_t lastStart =
+        text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string_view::npos;
     std::string_view sum;
     if (lastStart == std::string_view::npos ||
         !ParseEnd(text.substr(lastStart + 1, text.size() - lastStart - 2), out, sum)) {

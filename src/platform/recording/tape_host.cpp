@@ -157,9 +157,8 @@ private:
     // pass (a wait may come a thousand times a second).
     bool motionHeld_ = false;
     int heldX_ = 0, heldY_ = 0;
-    // Replay: the next entry, and a difference found before the first pass.
+    // Replay: the next entry.
     size_t next_ = 0;
-    std::string startMismatch_;
     bool diverged_ = false;
 };
 
@@ -183,10 +182,10 @@ void TapeHost::Attached() {
     if (mode_ == Mode::Record) {
         header.musicDriver = Audio::DriverInstalled();
         writer->WriteHeader(header);
-    } else if (tape.header.musicDriver != Audio::DriverInstalled()) {
-        startMismatch_ = tape.header.musicDriver
-                             ? "it was made with music, and this computer has no sound output"
-                             : "it was made without the music driver";
+    } else if (tape.header.musicDriver && !Audio::DriverInstalled()) {
+        // A computer without sound output: the driver stays, and plays to
+        // nobody, so that the program meets it as the recorded run did.
+        Audio::Reset(CurrentOptions());
     }
 }
 
@@ -278,7 +277,6 @@ void TapeHost::ReplayPass(PassKind kind, uint64_t end) {
 // The recorded entry of this pass, if there is one, after checking that the
 // replay is where the recording was.
 const Tape::Entry* TapeHost::EntryForPass(PassKind kind, uint64_t usualEnd) {
-    if (!startMismatch_.empty()) Diverge(startMismatch_);
     if (pass_ > tape.endPass) Diverge("the recorded run had ended here");
     if (next_ >= tape.entries.size()) return nullptr;
     const Tape::Entry& entry = tape.entries[next_];
