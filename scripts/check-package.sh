@@ -33,6 +33,7 @@ app=org.zottel.Zottel
 has_files() {
   local missing=0
   for f in usr/bin/zottel usr/share/zottel/ZOTTEL.ZAR usr/share/zottel/Zottel1.CMF \
+    usr/share/zottel/demos/game1.zrec \
     usr/share/zottel/icons/zottel-64.png usr/share/applications/$app.desktop \
     usr/share/metainfo/$app.metainfo.xml usr/share/man/man6/zottel.6.gz; do
     [ -s "$root/$f" ] || { echo "missing: $f"; missing=1; }
@@ -42,7 +43,8 @@ has_files() {
     file "$icon" | grep -q "PNG image data, $size x $size" || { echo "no ${size}px icon"; missing=1; }
   done
   # Nothing of the build tree (loose resources, tests, tools) comes along.
-  local allowed="^usr/(bin/zottel|share/zottel/(ZOTTEL\.ZAR|Zottel[0-9]\.CMF|icons/zottel-64\.png)"
+  local allowed="^usr/(bin/zottel|share/zottel/(ZOTTEL\.ZAR|Zottel[0-9]\.CMF|icons/zottel-64\.png"
+  allowed+="|demos/game[0-9]\.zrec)"
   allowed+="|share/(applications|metainfo|icons/hicolor/[0-9x]+/apps|man/man6)/[^/]+)\$"
   if (cd "$root" && find . -type f -printf '%P\n' | grep -Ev "$allowed"); then missing=1; fi
   return $missing
@@ -74,6 +76,7 @@ headless() {
     grep -q "resource TITLE.PCX" "$work/trace" && [ -s "$work/title.png" ]
 }
 check "packaged program finds its data" headless
+check "packaged demo replays" $exec_line --headless --replay game1
 
 window() {
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
