@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-all=(archive pcx sprite animation font song lines tasks script)
+all=(archive pcx sprite animation font song lines tasks script recording)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -43,6 +43,7 @@ seed lines "$data/res/LINES.TXT"
 seed tasks assets/art/tasks.txt tests/tasks/*.txt
 mapfile -t scripts < <(find tests -name '*.script')
 seed script "${scripts[@]}"
+seed recording demos/*.zrec
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
