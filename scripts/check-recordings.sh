@@ -52,7 +52,7 @@ check "other data" expect_refusal a.zrec "made on other data" --data "$work"
 check "with a script" expect_refusal a.zrec "cannot go with --script" --script "$script"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$zottel" --record "$work/no/such/folder/x.zrec" 2>&1)
 code=$?
-check "unwritable recording" test $code -eq 2 -a "$out" = "zottel: cannot write the recording $work/no/such/folder/x.zrec"
+check "unwritable recording" test $code -eq 2 -a "$out" = "zottel: --record $work/no/such/folder/x.zrec: cannot be written (No such file or directory)"
 
 # ---- Demos ------------------------------------------------------------------------
 for recording in "$demos"/*.zrec; do

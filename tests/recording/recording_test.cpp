@@ -268,17 +268,13 @@ protected:
         options.NoMusicDriver = true;
         return options;
     }
-    // Runs Play on the host; returns what it saw and the trace.
-    std::vector<std::string> Run(std::unique_ptr<Machine::Host> host, int& exitCode) {
-        Machine::Start(Options(), std::move(host));
-        std::vector<std::string> seen;
-        try {
-            seen = Play();
-            exitCode = Machine::Stop(0);
-        } catch (const Machine::ProgramEnd& end) {
-            exitCode = Machine::Stop(end.Code);
-        }
-        return seen;
+    // Runs Play on the host through Machine::Run; returns what it saw.
+    static std::vector<std::string> Run(std::unique_ptr<Machine::Host> host, int& exitCode) {
+        seen_.clear();
+        Machine::Options options = Options();
+        options.KeepTrace = true;
+        exitCode = Machine::Run(options, std::move(host), [] { seen_ = Play(); });
+        return seen_;
     }
     std::vector<std::string> RecordOnFakeDesktop(const std::string& path) {
         std::string error;
@@ -299,6 +295,7 @@ protected:
         return recording;
     }
     std::vector<std::string> trace_;
+    static inline std::vector<std::string> seen_;
 };
 
 TEST_F(RecordingHost, ADesktopRunReplaysHeadlessExactly) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -350,7 +352,7 @@ Writer::~Writer() {
 bool Writer::Open(const std::string& path, std::string& error) {
     path_ = path;
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) error = "cannot write the recording " + path;
+    if (!file_) error = "--record " + path + ": cannot be written (" + std::strerror(errno) + ")";
     return file_ != nullptr;
 }
 
