@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "fuzz_support.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/recording/tape_host.h"
@@ -53,10 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Machine::ApplyRecordingOptions(recording.header, options);
     options.NoMusicDriver = true;
     if (options.HeapBytes > (1u << 20)) options.HeapBytes = 1u << 20;
-    Machine::Start(options, Machine::CreateReplayHost(std::move(recording),
-                                                      Machine::CreateHeadlessHost({}), false));
-    int code = Fuzz::Guarded(ReadEverything);
-    code = Machine::Stop(code < 0 ? 0 : code);
-    (void)code;
+    Machine::Run(
+        options,
+        Machine::CreateReplayHost(std::move(recording), Machine::CreateHeadlessHost({}), false),
+        ReadEverything);
     return 0;
 }
