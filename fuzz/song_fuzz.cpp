@@ -1,8 +1,9 @@
 // A song file through the check in front of the CMF player, and what it
-// accepts through the player, recorded (as the program plays songs) and from
-// the chip as it goes: started, rendered, faded, stopped, and played again
-// with repeat on past its end.
+// accepts (which the player must then load) through the player, recorded
+// (as the program plays songs) and from the chip as it goes: started,
+// rendered, faded, stopped, and played again with repeat on past its end.
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -27,7 +28,8 @@ void RenderFor(int tenths) {
 void Play(const std::vector<uint8_t>& bytes, bool fromChip) {
     Player::Reset();
     Player::PlayFromChip(fromChip);
-    if (!Player::Load(bytes).empty()) return;
+    // The check is the player's gate: what it accepts, the player takes.
+    if (!Player::Load(bytes).empty()) std::abort();
     Player::Start();
     RenderFor(fromChip ? 3 : 8);
     Player::FadeOut();
