@@ -2,6 +2,7 @@
 // drawn at places that clip on every side, captured into and drawn back, as
 // the pointer's save-under does.
 #include <array>
+#include <cstdlib>
 
 #include "fuzz_support.h"
 #include "graphics/graphics.h"
@@ -16,6 +17,10 @@ constexpr std::array<Place, 7> kPlaces = {
 
 void Exercise(uint16_t extraBytes) {
     Bitmap sprite = LoadSprite("SPRITE.SPR", extraBytes);
+    // What the loader lets through holds its pixels and the spare bytes.
+    if (kBitmapHeaderBytes + uint32_t{BitmapWidth(sprite)} * BitmapHeight(sprite) + extraBytes >
+        sprite.Size)
+        std::abort();
     for (const Place& p : kPlaces) DrawBitmap(sprite, p.X, p.Y);
     const auto width = static_cast<int16_t>(BitmapWidth(sprite));
     const auto height = static_cast<int16_t>(BitmapHeight(sprite));
