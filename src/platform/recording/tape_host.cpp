@@ -336,7 +336,9 @@ int TapeHost::Stopped(int exitCode) {
         what = "the run ended with exit code " + std::to_string(exitCode) +
                ", the recorded run with " + std::to_string(tape.endCode);
     else if (pass_ != tape.endPass || next_ != tape.entries.size())
-        what = "the run ended here, the recorded run at tick " + std::to_string(tape.endTick);
+        what = "the run ended at its pass " + std::to_string(pass_) +
+               ", the recorded run at pass " + std::to_string(tape.endPass) + " (tick " +
+               std::to_string(tape.endTick) + ")";
     if (what.empty()) return exitCode;
     std::cerr << "zottel: the replay went another way than its recording at tick "
               << TicksSinceStart() << ": " << what << "\n";

@@ -32,7 +32,8 @@ std::unique_ptr<Host> CreateReplayHost(Tape::Recording recording, std::unique_pt
 // The options a recording was made with, over those of the command line.
 void ApplyRecordingOptions(const Tape::Header& header, Options& options);
 
-// Exit code of a replay that went another way than its recording.
-constexpr int kReplayDivergedExit = 4;
+// Exit code of a replay that went another way than its recording (4 is the
+// machine's internal error).
+constexpr int kReplayDivergedExit = 5;
 
 }  // namespace Machine
