@@ -4,7 +4,8 @@
 #     .clang-format says (clang-format -i FILE mends one);
 #   - clang-tidy (.clang-tidy, tools/.clang-tidy) finds nothing in src/ and
 #     tools/. It reads the compile database of the clang build, configured
-#     here when missing. About 3 CPU minutes for the whole tree.
+#     here when missing. A few CPU minutes for the whole tree, spread over
+#     every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
