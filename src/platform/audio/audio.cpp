@@ -113,6 +113,13 @@ void ApplyDue(uint64_t frame) {
     }
 }
 
+// Nothing sounds and nothing changes in the next `frames` frames.
+bool Quiet(uint32_t frames) {
+    const bool changes =
+        !stream.pending.empty() && stream.pending.front().frame < stream.rendered + frames;
+    return !changes && SpeakerSynth::Silent() && !SongPlayer::Sounding();
+}
+
 void Mix(float* mix, uint32_t frames) {
     std::fill(mix, mix + frames, 0.0f);
     uint32_t done = 0;
@@ -213,8 +220,13 @@ void Render(int16_t* frames, uint32_t frameCount) {
         std::array<float, kMixFrames> mix{};
         while (frameCount > 0) {
             const uint32_t now = std::min(frameCount, kMixFrames);
-            Mix(mix.data(), now);
-            for (uint32_t i = 0; i < now; ++i) frames[i] = ToSample(mix[i]);
+            if (Quiet(now)) {
+                std::fill(frames, frames + now, int16_t{0});
+                stream.rendered += now;
+            } else {
+                Mix(mix.data(), now);
+                for (uint32_t i = 0; i < now; ++i) frames[i] = ToSample(mix[i]);
+            }
             frames += now;
             frameCount -= now;
         }

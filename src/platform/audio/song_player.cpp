@@ -186,6 +186,11 @@ bool Playing() {
     return state.playing;
 }
 
+bool Sounding() {
+    const std::lock_guard guard(lock);
+    return state.sounding;
+}
+
 void Render(float* mix, uint32_t frameCount) {
     const std::lock_guard guard(lock);
     std::array<int32_t, kChunkFrames> frames{};

@@ -47,6 +47,8 @@ void Stop();
 void SetRepeat(bool repeat);
 // True while the song advances (started, not ended or faded out).
 bool Playing();
+// True while the song is rendered (from its start until a fade or stop ends).
+bool Sounding();
 // Adds frameCount samples to mix (full scale is 1.0).
 void Render(float* mix, uint32_t frameCount);
 

@@ -49,6 +49,10 @@ void SetTone(uint16_t hz) {
     state.step = static_cast<double>(hz) / kSampleRateHz;
 }
 
+bool Silent() {
+    return !state.on && state.envelope == 0.0f;
+}
+
 void Render(float* mix, uint32_t frameCount) {
     for (uint32_t i = 0; i < frameCount; ++i) {
         const float target = state.on ? 1.0f : 0.0f;

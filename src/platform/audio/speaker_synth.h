@@ -14,6 +14,8 @@ constexpr float kLevel = 0.12f;
 void Reset();
 // From the next sample on: hz Hertz, or silent for 0.
 void SetTone(uint16_t hz);
+// True while it adds nothing: off and its slope down done.
+bool Silent();
 // Adds frameCount samples to mix (full scale is 1.0).
 void Render(float* mix, uint32_t frameCount);
 
