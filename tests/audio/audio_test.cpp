@@ -453,6 +453,28 @@ TEST_F(AudioTest, OurSongsBeginAsTheChipPlaysThem) {
     }
 }
 
+// A song that packs too badly to be kept within the budget goes on with the
+// chip's own frames from where its recording overflowed, forgets what has
+// been played, and plays from the chip when started again.
+TEST_F(AudioTest, ASongThatOutgrowsTheBudgetGoesOnFromTheChip) {
+    const std::vector<uint8_t> song = ReadSong("Zottel9.CMF");
+    ASSERT_FALSE(song.empty()) << "song not built";
+    const auto frames = static_cast<uint64_t>(10 * kRate);
+    const std::vector<int16_t> chip = PlaySong(song, true, true, frames);
+    constexpr size_t kBudget = 400'000;  // a few seconds of this song
+    Audio::SongRecordings::SetBudget(kBudget);
+    std::vector<int16_t> kept = PlaySong(song, false, true, frames);
+    EXPECT_EQ(FirstDifference(chip, kept), chip.size());
+    EXPECT_LE(Audio::SongPlayer::Bytes(), kBudget);
+
+    Audio::PostSongCommand(10'000'000, Audio::SongCommand::Start);
+    kept = RenderFrames(static_cast<uint64_t>(2 * kRate));
+    const std::vector<int16_t> start(chip.begin(),
+                                     chip.begin() + static_cast<ptrdiff_t>(kept.size()));
+    EXPECT_EQ(FirstDifference(start, kept), start.size());
+    Audio::SongRecordings::SetBudget(Audio::SongRecordings::kBudgetBytes);
+}
+
 TEST(SongRecordings, AreFoundByTheSongsBytesAndTheLeastRecentGoFirst) {
     namespace Recordings = Audio::SongRecordings;
     Recordings::Clear();
@@ -472,7 +494,9 @@ TEST(SongRecordings, AreFoundByTheSongsBytesAndTheLeastRecentGoFirst) {
     EXPECT_EQ(Recordings::Bytes(), a->Bytes() + b->Bytes());
     Recordings::Trim(a.get());  // within the budget: both stay
     EXPECT_EQ(Recordings::Find(second, why), b);
-    Recordings::Trim(a.get(), 0);  // never the one in use
+    Recordings::SetBudget(0);
+    Recordings::Trim(a.get());  // never the one in use
+    Recordings::SetBudget(Recordings::kBudgetBytes);
     EXPECT_EQ(Recordings::Bytes(), a->Bytes());
     EXPECT_EQ(Recordings::Find(first, why), a);
     EXPECT_NE(Recordings::Find(second, why), b);

@@ -55,6 +55,7 @@ void SlopeDown(uint32_t ms) {
 
 uint32_t NextFromRecording(Source& source, int32_t* frames, uint32_t count) {
     SongRecording& recording = *source.recording;
+    recording.SetRepeat(state.repeat);
     if (!source.ended) {
         recording.RenderUntil(source.at + count);
         const uint64_t passFrames = recording.PassFrames();
@@ -71,6 +72,7 @@ uint32_t NextFromRecording(Source& source, int32_t* frames, uint32_t count) {
     if (source.ended) {
         recording.ReadTail(source.at - recording.PassFrames(), count, frames, source.tail);
         source.at += count;
+        recording.Forget(source.at);
         return count;
     }
     if (recording.PassKnown()) {
@@ -86,6 +88,7 @@ uint32_t NextFromRecording(Source& source, int32_t* frames, uint32_t count) {
         }
     }
     source.at += count;
+    recording.Forget(source.at);
     return count;
 }
 
@@ -125,6 +128,10 @@ std::string Load(const std::vector<uint8_t>& bytes) {
         state.source.recording = SongRecordings::Find(bytes, why);
         if (!why.empty()) return why;
     }
+    // A song that overflowed its recording before plays from the chip.
+    if (state.source.recording && state.source.recording->Overflowed()) {
+        state.source.recording.reset();
+    }
     if (state.source.recording) {
         SongRecordings::Trim(state.source.recording.get());
     } else {
@@ -149,6 +156,12 @@ void Start() {
     const std::lock_guard guard(lock);
     Source& source = state.source;
     if (!source.recording && !source.chip) return;
+    // Its start is gone: from the chip from now on.
+    if (source.recording && source.recording->Overflowed()) {
+        source.chip = std::make_unique<SongRenderer>();
+        source.chip->Open(source.recording->Song());
+        source.recording.reset();
+    }
     if (source.chip) source.chip->Rewind();
     source.at = 0;
     source.laterPass = false;

@@ -20,12 +20,17 @@ constexpr uint64_t kQuietFrames = 2048;
 constexpr int32_t kQuietLevel = 24;
 constexpr uint64_t kSlopeFrames = kSampleRateHz / 100;
 using SongRecordings::kMaxTailFrames;
+// Room kept for the tail: at most 19 bits a frame.
+constexpr size_t kTailReserveBytes = kMaxTailFrames * 19 / 8;
 
 }  // namespace
 
 SongRecording::SongRecording(std::vector<uint8_t> song, std::unique_ptr<SongRenderer> renderer,
-                             uint64_t maxPassFrames)
-    : song_(std::move(song)), renderer_(std::move(renderer)), maxPassFrames_(maxPassFrames) {
+                             uint64_t maxPassFrames, size_t budget)
+    : song_(std::move(song)),
+      renderer_(std::move(renderer)),
+      maxPassFrames_(maxPassFrames),
+      budget_(budget) {
     staging_.reserve(kBlockFrames);
 }
 
@@ -36,7 +41,24 @@ void SongRecording::RenderUntil(uint64_t frames) {
 }
 
 void SongRecording::RenderMore(uint64_t frames) {
-    RenderUntil(frames_ + frames);
+    if (!overflowed_) RenderUntil(frames_ + frames);
+}
+
+void SongRecording::Overflow() {
+    overflowed_ = true;
+    renderer_->SetRepeat(repeat_);
+}
+
+void SongRecording::SetRepeat(bool repeat) {
+    repeat_ = repeat;
+    if (overflowed_ && renderer_) renderer_->SetRepeat(repeat);
+}
+
+void SongRecording::Forget(uint64_t before) {
+    if (!overflowed_) return;
+    for (; forgotten_ < std::min<uint64_t>(before / kBlockFrames, blocks_.size()); ++forgotten_) {
+        blocks_[forgotten_] = std::vector<uint8_t>();  // frees, unlike clear()
+    }
 }
 
 void SongRecording::RenderChunk(uint32_t count) {
@@ -45,6 +67,7 @@ void SongRecording::RenderChunk(uint32_t count) {
     renderer_->Render(chunk.data(), count);
     const uint64_t first = frames_;
     Append(chunk.data(), count);
+    if (!passKnown_ && !overflowed_ && Bytes() + kTailReserveBytes > budget_) Overflow();
     if (!passKnown_ && renderer_->Ended()) {
         passKnown_ = true;
         passFrames_ = renderer_->EndFrame();
@@ -153,6 +176,7 @@ namespace SongRecordings {
 namespace {
 
 std::vector<std::shared_ptr<SongRecording>> recordings;  // the most recent first
+size_t budget = kBudgetBytes;
 
 }  // namespace
 
@@ -172,13 +196,13 @@ std::shared_ptr<SongRecording> Find(const std::vector<uint8_t>& song, std::strin
     if (passFrames > uint64_t{kMaxPassSeconds} * kSampleRateHz) return nullptr;
     auto renderer = std::make_unique<SongRenderer>();
     if (why = renderer->Open(song); !why.empty()) return nullptr;
-    recordings.insert(
-        recordings.begin(),
-        std::make_shared<SongRecording>(song, std::move(renderer), passFrames + kSampleRateHz));
+    recordings.insert(recordings.begin(),
+                      std::make_shared<SongRecording>(song, std::move(renderer),
+                                                      passFrames + kSampleRateHz, budget));
     return recordings.front();
 }
 
-void Trim(const SongRecording* keep, size_t budget) {
+void Trim(const SongRecording* keep) {
     size_t total = Bytes();
     for (size_t i = recordings.size(); i-- > 0 && total > budget;) {
         if (recordings[i].get() == keep) continue;
@@ -195,6 +219,14 @@ size_t Bytes() {
 
 void Clear() {
     recordings.clear();
+}
+
+void SetBudget(size_t bytes) {
+    budget = bytes;
+}
+
+size_t Budget() {
+    return budget;
 }
 
 }  // namespace SongRecordings

@@ -30,9 +30,10 @@ public:
 
     // renderer: opened on song, at its start. A pass that has not ended
     // after maxPassFrames (the song's own length is checked before) ends
-    // there.
+    // there. A recording that would hold more than budget bytes before its
+    // pass has ended overflows (see Overflowed).
     SongRecording(std::vector<uint8_t> song, std::unique_ptr<SongRenderer> renderer,
-                  uint64_t maxPassFrames);
+                  uint64_t maxPassFrames, size_t budget);
 
     const std::vector<uint8_t>& Song() const { return song_; }
 
@@ -43,6 +44,15 @@ public:
     void RenderMore(uint64_t frames);
 
     bool Complete() const { return !renderer_; }
+    // A song that packs too badly to be kept: from the moment it overflowed
+    // the recording only passes the chip's frames on, never ends while
+    // repeat is on, and forgets what has been read (Forget); it cannot be
+    // played from its start again.
+    bool Overflowed() const { return overflowed_; }
+    // What the chip does at the song's end once the recording overflowed.
+    void SetRepeat(bool repeat);
+    // Frees the blocks before frame `before` of an overflowed recording.
+    void Forget(uint64_t before);
     // Known once the pass has been rendered to its end.
     bool PassKnown() const { return passKnown_; }
     uint64_t PassFrames() const { return passFrames_; }
@@ -62,12 +72,17 @@ private:
     void Append(const int32_t* frames, uint32_t count);
     void RenderChunk(uint32_t count);
     void Close(uint64_t tailFrames);
+    void Overflow();
     void Read(uint64_t from, uint32_t count, int32_t* out, Cursor& cursor) const;
     const int32_t* BlockFrames(uint64_t block, Cursor& cursor) const;
 
     std::vector<uint8_t> song_;
     std::unique_ptr<SongRenderer> renderer_;
     uint64_t maxPassFrames_;
+    size_t budget_;
+    bool overflowed_ = false;
+    bool repeat_ = false;
+    size_t forgotten_ = 0;  // blocks freed
     std::vector<std::vector<uint8_t>> blocks_;
     std::vector<int32_t> staging_;
     uint64_t frames_ = 0;
@@ -82,7 +97,7 @@ namespace SongRecordings {
 // Longest pass kept, and longest tail: a song longer than that plays from the
 // chip as it goes.
 constexpr uint32_t kMaxPassSeconds = 80;
-constexpr uint64_t kMaxTailFrames = 5 * kSampleRateHz;
+constexpr uint64_t kMaxTailFrames = 2 * kSampleRateHz;
 // All recordings together, the song being played included.
 constexpr size_t kBudgetBytes = 7'600'000;
 
@@ -91,10 +106,13 @@ constexpr size_t kBudgetBytes = 7'600'000;
 // song is too long to keep (why is empty).
 std::shared_ptr<SongRecording> Find(const std::vector<uint8_t>& song, std::string& why);
 // Drops the least recent recordings, never `keep`, while all of them hold
-// more than budget.
-void Trim(const SongRecording* keep, size_t budget = kBudgetBytes);
+// more than the budget.
+void Trim(const SongRecording* keep);
 // Memory held by all recordings.
 size_t Bytes();
+// The budget from now on (kBudgetBytes at first; tests lower it).
+void SetBudget(size_t bytes);
+size_t Budget();
 void Clear();
 
 }  // namespace SongRecordings
