@@ -475,6 +475,22 @@ TEST_F(AudioTest, ASongThatOutgrowsTheBudgetGoesOnFromTheChip) {
     Audio::SongRecordings::SetBudget(Audio::SongRecordings::kBudgetBytes);
 }
 
+// The menu's song comes back from its recording after another song has
+// played, and sounds as it did, from its first sample.
+TEST_F(AudioTest, ASongLoadedAgainAfterAnotherSoundsAsAtFirst) {
+    auto load = [](const char* name, uint64_t us) {
+        Audio::PostSongCommand(us, Audio::SongCommand::Load,
+                               std::make_shared<const std::vector<uint8_t>>(ReadSong(name)));
+        Audio::PostSongCommand(us, Audio::SongCommand::Start);
+    };
+    load("Zottel9.CMF", 0);
+    const std::vector<int16_t> first = RenderFrames(static_cast<uint64_t>(kRate), 512);
+    load("Zottel1.CMF", 1'000'000);
+    RenderFrames(2560, 512);  // read from its first packed block
+    load("Zottel9.CMF", 1'058'050);
+    EXPECT_EQ(RenderFrames(static_cast<uint64_t>(kRate), 512), first);
+}
+
 TEST(SongRecordings, AreFoundByTheSongsBytesAndTheLeastRecentGoFirst) {
     namespace Recordings = Audio::SongRecordings;
     Recordings::Clear();

@@ -108,6 +108,9 @@ void UnloadLocked() {
     Silence();
     state.source.recording.reset();
     state.source.chip.reset();
+    // What the cursors unpacked belongs to that recording.
+    state.source.pass.block = -1;
+    state.source.tail.block = -1;
 }
 
 }  // namespace
