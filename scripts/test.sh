@@ -23,3 +23,7 @@ scripts/lint.sh
 # Each fuzz target briefly, after replaying its regression corpus.
 scripts/fuzz.sh 3
 ctest --preset asan
+# The browser edition: built into build/web/ (the WebAssembly libraries are
+# cached outside the clone after the first build) and played in headless
+# Chromium.
+scripts/web.sh --test

@@ -43,7 +43,8 @@ constexpr Option kOptions[] = {
     {"--trace", "FILE", "write the event log (see docs/trace.md)", &Options::TracePath},
     {"--wav", "FILE", "headless: write what the run sounded like", &Options::WavPath},
     {"--heap", "BYTES", "free memory at start (default 573440)", Number{&Options::HeapBytes, 1}},
-    {"--seed", "N", "random seed of a headless run (default 1)", Number{&Options::Seed, 0}},
+    {"--seed", "N", "random seed (default: headless 1, else the time of day)",
+     Number{&Options::Seed, 0}},
     {"--no-mouse", "", "play with the keys 2 4 6 8 and Enter instead", &Options::NoMouse},
     {"--no-music-driver", "", "run as on a PC without the music driver", &Options::NoMusicDriver},
     {"--data", "DIR", "where ZOTTEL.ZAR and the songs are", &Options::DataDir},
@@ -152,6 +153,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         const std::string_view value = argv[++i];
         if (const std::string why = Store(*option, value, o); !why.empty())
             return Refuse(std::string(arg) + " " + why + ", not " + Quote(value));
+        o.SeedGiven = o.SeedGiven || arg == "--seed";
     }
     if (!o.WavPath.empty() && !o.Headless) return Refuse("--wav works only with --headless");
     if (o.DataDir.empty()) o.DataDir = FindDataDir();

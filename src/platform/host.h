@@ -34,6 +34,7 @@ struct Options {
     std::string RecordPath;  // write down what the host gives the machine
     std::string ReplayPath;  // play a recording back (a path, or a demo's name)
     bool AnyData = false;    // replay a recording made on other data
+    bool SeedGiven = false;  // desktop: Seed instead of the time of day
     bool KeepTrace = false;  // keep the trace in memory (tests); implied by TracePath
     uint64_t MaxVirtualUs = 4ull * 3600 * 1000000;  // headless: a run longer than this fails
 };

@@ -118,8 +118,12 @@ void SongRecording::Append(const int32_t* frames, uint32_t count) {
 const int32_t* SongRecording::BlockFrames(uint64_t block, Cursor& cursor) const {
     if (block >= blocks_.size()) return staging_.data();
     if (cursor.block != static_cast<int64_t>(block)) {
-        const uint64_t frames = std::min<uint64_t>(kBlockFrames, frames_ - block * kBlockFrames);
-        SampleCodec::Decode(blocks_[block], std::span(cursor.frames.data(), frames));
+        // size_t is 32 bits in the browser build; both fit, being below
+        // blocks_.size() and kBlockFrames.
+        const auto frames =
+            static_cast<size_t>(std::min<uint64_t>(kBlockFrames, frames_ - block * kBlockFrames));
+        SampleCodec::Decode(blocks_[static_cast<size_t>(block)],
+                            std::span(cursor.frames.data(), frames));
         cursor.block = static_cast<int64_t>(block);
     }
     return cursor.frames.data();

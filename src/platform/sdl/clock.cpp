@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/sdl/web.h"
+
 namespace Machine::Sdl {
 
 Clock::Clock() : start_(SDL_GetPerformanceCounter()), frequency_(SDL_GetPerformanceFrequency()) {}
@@ -17,7 +19,10 @@ uint64_t Clock::NowUs() const {
 }
 
 void SleepUs(uint64_t us) {
-    std::this_thread::sleep_for(std::chrono::microseconds(us));
+    if constexpr (Web::kInBrowser)
+        Web::Yield(us);
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
 
 uint32_t DosTimeOfDay() {

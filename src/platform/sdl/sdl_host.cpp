@@ -10,6 +10,7 @@
 #include "platform/sdl/clock.h"
 #include "platform/sdl/environment.h"
 #include "platform/sdl/keyboard.h"
+#include "platform/sdl/web.h"
 #include "platform/sdl/window.h"
 
 namespace Machine {
@@ -18,8 +19,9 @@ namespace {
 // An idle pass that does not sleep still leaves this much room for a refresh.
 constexpr uint64_t kIdlePassUs = 10000;
 // Events are looked at at least this often during a wait, so closing the
-// window ends any wait at once.
-constexpr uint64_t kPumpEveryUs = 4000;
+// window ends any wait at once. A page cannot be closed from inside; there
+// each look is a return to the browser, so it comes once a frame.
+constexpr uint64_t kPumpEveryUs = Sdl::Web::kInBrowser ? 16000 : 4000;
 // The last part of a precise wait is spun: a sleep may overrun by this much.
 constexpr uint64_t kSpinUs = 300;
 // A refresh is left for later when the wait would end sooner than this.
@@ -51,6 +53,7 @@ struct SdlVideo {
     SdlVideo& operator=(const SdlVideo&) = delete;
     bool Open(std::string& error) {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        Sdl::Web::PrepareSdl();
         if (!NoDisplayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             open = true;
             if (!WindowlessDriver()) return true;
@@ -70,7 +73,9 @@ public:
     bool Open(const Options& options, std::string& error);
 
     uint64_t NowUs() override { return clock_.NowUs(); }
-    uint32_t ClockSeed() override { return Sdl::DosTimeOfDay(); }
+    uint32_t ClockSeed() override {
+        return CurrentOptions().SeedGiven ? CurrentOptions().Seed : Sdl::DosTimeOfDay();
+    }
     void Idle(IdleReason reason) override;
     void WaitUntil(uint64_t until) override;
     void DisplayChanged() override;
@@ -101,7 +106,8 @@ private:
 bool SdlHost::Open(const Options& options, std::string& error) {
     if (!sdl_.Open(error)) return false;
     if (!window_.Open(options.SquarePixels, options.Fullscreen, error)) return false;
-    window_.SetIcon(options.DataDir + "/icons/zottel-64.png");
+    // A page shows the icons of its manifest; a canvas has none of its own.
+    if constexpr (!Sdl::Web::kInBrowser) window_.SetIcon(options.DataDir + "/icons/zottel-64.png");
     // Keys are read as keys: no text input, so no input method pops up.
     SDL_StopTextInput();
     audio_.Open(clock_);
@@ -170,6 +176,12 @@ uint64_t SdlHost::WakeUs() const {
 void SdlHost::Rest(uint64_t until) {
     const uint64_t now = NowUs();
     if (until <= now) return;
+    if constexpr (Sdl::Web::kInBrowser) {
+        // The page wakes the program early when input comes.
+        Sdl::Web::Yield(until - now);
+        PumpEvents();
+        return;
+    }
     // Rounded up: waking a little late costs nothing here, waking early
     // would only loop.
     const auto ms = static_cast<int>((until - now + 999) / 1000);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/sdl/web.h"
 
 namespace Machine::Sdl {
 namespace {
@@ -116,6 +117,11 @@ void Window::Show() {
     std::memcpy(shownDac_.data(), Dac(), shownDac_.size());
     Draw();
     stale_ = false;
+    if constexpr (Web::kInBrowser) {
+        const bool lit = shownMode_ == 0x13 && std::any_of(shownDac_.begin(), shownDac_.end(),
+                                                           [](uint8_t v) { return v != 0; });
+        Web::FramePresented(lit);
+    }
 }
 
 void Window::Layout() {

@@ -1,0 +1,67 @@
+#include "platform/sdl/web.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <SDL2/SDL.h>
+#include <adplug/adplug.h>
+#include <emscripten/emscripten.h>
+
+// AdPlug's players read their song database from here, empty unless a
+// program sets one (AdPlug defines it so, next to its table of every player).
+// Defined here, the link takes only the one player the music driver uses
+// instead of that table and all the players it names: half a megabyte less to
+// download.
+CAdPlugDatabase* CAdPlug::database = nullptr;
+
+// Implemented by the page's side of the host (web.js).
+extern "C" void zottel_web_yield(int ms);
+extern "C" void zottel_web_presented(int lit);
+
+namespace Machine::Sdl::Web {
+
+void PrepareSdl() {
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+}
+
+void Yield(uint64_t us) {
+    zottel_web_yield(static_cast<int>(us / 1000));
+}
+
+void FramePresented(bool lit) {
+    zottel_web_presented(lit ? 1 : 0);
+}
+
+}  // namespace Machine::Sdl::Web
+
+namespace {
+
+// The key that types this character on a PC keyboard: the top-row digits and
+// Enter, all the digit pad has.
+bool PadKey(int character, SDL_Keysym& key) {
+    if (character >= '1' && character <= '9')
+        key.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (character - '1'));
+    else if (character == '0')
+        key.scancode = SDL_SCANCODE_0;
+    else if (character == '\r')
+        key.scancode = SDL_SCANCODE_RETURN;
+    else
+        return false;
+    key.sym = character == '\r' ? SDLK_RETURN : static_cast<SDL_Keycode>(character);
+    key.mod = KMOD_NONE;
+    return true;
+}
+
+}  // namespace
+
+// The page's digit pad is a keyboard of this host: a press arrives as the key
+// press of a real keyboard, read at the program's next look for input.
+// Returns 1 when the key was queued.
+extern "C" EMSCRIPTEN_KEEPALIVE int zottel_web_key(int character) {
+    SDL_Event event{};
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !PadKey(character, event.key.keysym)) return 0;
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    return SDL_PushEvent(&event) == 1 ? 1 : 0;
+}
+
+#endif

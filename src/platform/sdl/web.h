@@ -1,0 +1,30 @@
+// The desktop host compiled for WebAssembly runs in a web page. What differs
+// there: the page's thread belongs to the browser, so every wait of the
+// program must hand it back (Yield, through Emscripten's asyncify), and the
+// page has keys of its own (the on-screen digit pad, pushed as SDL key events
+// by zottel_web_key). Elsewhere these do nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace Machine::Sdl::Web {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+// Before SDL starts: SDL must never yield by itself, so that the host's waits
+// stay the only place where the program gives the browser its turn.
+void PrepareSdl();
+// Hands the thread to the browser for about us microseconds, or less when the
+// page reports input. Every yield of the program goes through here.
+void Yield(uint64_t us);
+// A frame reached the canvas; lit when it shows anything but black. Lets the
+// page (and its measurements) see when the picture appears.
+void FramePresented(bool lit);
+#else
+constexpr bool kInBrowser = false;
+inline void PrepareSdl() {}
+inline void Yield(uint64_t) {}
+inline void FramePresented(bool) {}
+#endif
+
+}  // namespace Machine::Sdl::Web

@@ -1,0 +1,154 @@
+// Measures the browser edition against its goals (docs/performance.md):
+//  - the page's files gzipped (everything but the data), and the data;
+//  - the first picture after the page's load (median of 5 fresh loads);
+//  - CPU of all the browser's processes while the program waits in the menu,
+//    music off and on (20 s after 5 s of settling);
+//  - tap to screen change: a tap on the options screen's effects sign until
+//    the program has presented the changed picture (10 taps).
+// Usage: node tests/web/measure.js [BUILT_FOLDER]. Not a test: it prints.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const web = require('./support.js');
+
+const folder = process.argv[2] || web.webDir;
+const effects = [150, 176];
+const musicSign = [60, 147];
+
+function sizes() {
+  let page = 0;
+  const lines = [];
+  for (const name of fs.readdirSync(folder).sort()) {
+    const bytes = fs.readFileSync(path.join(folder, name));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    lines.push(`  ${name.padEnd(22)} ${String(bytes.length).padStart(9)} B, ${String(gz).padStart(8)} B gzipped`);
+    if (name !== 'zottel.data') page += gz;
+  }
+  return { page, lines };
+}
+
+const ticksPerSecond = 100;  // USER_HZ of /proc/PID/stat
+function cpuTicks(pid) {
+  try {
+    const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return Number(fields[11]) + Number(fields[12]);  // utime + stime
+  } catch (error) {
+    return 0;
+  }
+}
+
+// Every process below the browser's own (renderer, GPU, audio, network...).
+function browserProcesses(rootPid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const ppid = Number(fs.readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch (error) { /* gone */ }
+  }
+  const all = [rootPid];
+  for (let i = 0; i < all.length; ++i) all.push(...(children.get(all[i]) || []));
+  return all;
+}
+
+function rootPid() {
+  // playwright starts Chromium with a profile folder of its own in /tmp.
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const cmd = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      if (cmd.includes('chromium') && cmd.includes('playwright') && !cmd.includes('--type=')) return Number(entry);
+    } catch (error) { /* gone */ }
+  }
+  throw new Error('cannot find the browser process');
+}
+
+async function cpuPercent(seconds) {
+  const processes = browserProcesses(rootPid());
+  const before = processes.map(cpuTicks);
+  const start = process.hrtime.bigint();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
+  const used = processes.map(cpuTicks).reduce((sum, t, i) => sum + t - before[i], 0) / ticksPerSecond;
+  return (100 * used) / elapsed;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function main() {
+  process.env.ZOTTEL_WEB_DIR = path.resolve(folder);
+  const { page, lines } = sizes();
+  console.log('Files of build/web/:');
+  lines.forEach((line) => console.log(line));
+  console.log(`Page files together: ${(page / 1024).toFixed(0)} KB gzipped (goal at most 400 KB)`);
+
+  const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`,
+                                       'wait', 'ticks 1', 'shot menu']);
+  const session = await web.startBrowser();
+  try {
+    const firsts = [];
+    for (let i = 0; i < 5; ++i) {
+      const view = await web.openPage(session);
+      await view.page.waitForFunction(() => window.zottelTiming.firstPictureMs > 0, null, { timeout: 10000 });
+      firsts.push(await view.page.evaluate(() => [zottelTiming.firstFrameMs, zottelTiming.firstPictureMs]));
+      await view.context.close();
+    }
+    console.log(`First frame after navigation: median ${median(firsts.map((f) => f[0])).toFixed(0)} ms; ` +
+                `first picture (the logo's first fade step): median ${median(firsts.map((f) => f[1])).toFixed(0)} ms ` +
+                `(${firsts.map((f) => f[1].toFixed(0)).join(', ')}; goal at most 500 ms)`);
+
+    for (const music of [false, true]) {
+      const view = await web.openPage(session);
+      await web.waitForPicture(view, reference.options, 'the options screen');
+      if (music) {
+        await web.click(view, musicSign);
+        await view.page.waitForTimeout(300);
+      }
+      await web.click(view, web.places.start);
+      await view.page.waitForTimeout(5000);
+      const cpu = await cpuPercent(20);
+      const sound = await view.page.evaluate(() => {
+        const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+        return context ? `${context.state}, ${context.sampleRate} Hz` : 'no audio context';
+      });
+      console.log(`Waiting in the menu, music ${music ? 'on ' : 'off'}: ${cpu.toFixed(1)} % of one core over all ` +
+                  `browser processes (audio: ${sound}; goal at most ${music ? 4 : 2} %)`);
+      await view.context.close();
+    }
+
+    const view = await web.openPage(session, { device: 'tabletLandscape' });
+    await web.waitForPicture(view, reference.options, 'the options screen');
+    await view.page.evaluate(() => {
+      window.zottelTaps = [];
+      window.addEventListener('touchstart', (event) => {
+        window.zottelTaps.push({ at: event.timeStamp });
+      }, { capture: true });
+    });
+    const latencies = [];
+    for (let i = 0; i < 10; ++i) {
+      await web.tap(view, effects);
+      await view.page.waitForTimeout(400);
+      latencies.push(await view.page.evaluate(() => {
+        const tap = zottelTaps[zottelTaps.length - 1];
+        return zottelTiming.frameTimes.find((t) => t > tap.at) - tap.at;
+      }));
+    }
+    console.log(`Tap to screen change (touchstart to the program's present of the changed picture): ` +
+                `median ${median(latencies).toFixed(1)} ms, longest ${Math.max(...latencies).toFixed(1)} ms ` +
+                `(goal at most 50 ms)`);
+    await view.context.close();
+  } finally {
+    await session.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

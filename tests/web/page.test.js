@@ -1,0 +1,150 @@
+// The page in headless Chromium: it starts, shows the program's picture
+// exactly as the headless runner draws it, hands taps and keys to the program
+// as clicks and keystrokes, keeps the digit pad off the picture, and says in
+// one line what is wrong when it cannot run.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const web = require('./support.js');
+
+let session;
+test.before(async () => { session = await web.startBrowser(); });
+test.after(async () => { await session.close(); });
+
+// The logo stands fully faded in from about tick 20 to 40.
+const logo = web.headlessShots(['ticks 23', 'shot logo']).logo;
+const effects = [150, 176];  // the options screen's "effekte aus" sign
+
+test('the page shows the logo, then a tap on "start" reaches the menu', async () => {
+  const reference = web.headlessShots(['wait', 'ticks 1', 'shot options',
+                                       `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1', 'shot menu']);
+  const view = await web.openPage(session, { device: 'phonePortrait' });
+  await web.waitForPicture(view, logo, 'the logo');
+  await web.waitForPicture(view, reference.options, 'the options screen');
+  await web.tap(view, web.places.start);
+  await web.waitForPicture(view, reference.menu, 'the menu');
+  await view.context.close();
+});
+
+// The options screen does not forget clicks: a tap that came as two clicks
+// would switch the effects on and off again; one at another place would
+// show the pointer elsewhere.
+test('a tap is one click at the tapped picture pixel', async () => {
+  const reference = web.headlessShots(['wait', 'ticks 1', 'shot before', `click ${effects.join(' ')}`,
+                                       'wait', 'ticks 1', 'shot after']);
+  assert.notStrictEqual(web.differingPixels(reference.before, reference.after), 0);
+  const view = await web.openPage(session, { device: 'tabletLandscape' });
+  await web.waitForPicture(view, reference.before, 'the options screen');
+  await web.tap(view, effects);
+  await web.waitForPicture(view, reference.after, '"effekte an" with the pointer on it');
+  await view.context.close();
+});
+
+// Without a mouse the keys 2, 4, 6, 8 move the pointer by 8 pixels and Enter
+// clicks: top-row and keypad digits both count.
+test('keys of a physical keyboard reach the program', async () => {
+  const right = '6'.repeat(9), down = '2'.repeat(23);  // to (72, 184), on "start"
+  const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `type ${right}`, `type ${down}`,
+                                       'key enter', 'wait', 'ticks 1', 'shot menu'],
+                                      { options: ['--no-mouse'] });
+  const view = await web.openPage(session, { query: '?no-mouse' });
+  await web.waitForPicture(view, reference.options, 'the options screen');
+  for (const key of right) await view.page.keyboard.press('Digit' + key);
+  for (const key of down) await view.page.keyboard.press('Numpad' + key);
+  await view.page.keyboard.press('Enter');
+  await web.waitForPicture(view, reference.menu, 'the menu, reached by keys');
+  await view.context.close();
+});
+
+// The picture at the largest whole scale, centred, 4:3 unless square pixels
+// are asked for in the address; the pad beside or below it, never on it,
+// keys of at least 48 CSS pixels, and it can be hidden.
+for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tabletLandscape', '', 240],
+                                             ['tabletLandscape', '?square-pixels', 200]]) {
+  test(`layout: ${device} ${query || '4:3'}`, async () => {
+    const view = await web.openPage(session, { device, query });
+    await web.waitForPicture(view, logo, 'the logo');
+    const r = await web.pictureRect(view);
+    assert.strictEqual(r.h * 320, r.w * shownHeight);
+    assert.ok(r.w + 320 > r.canvas[0] || r.h + shownHeight > r.canvas[1], 'not the largest whole scale');
+    assert.ok(Math.abs(2 * r.x + r.w - r.canvas[0]) <= 1 && Math.abs(2 * r.y + r.h - r.canvas[1]) <= 1, 'not centred');
+    const picture = {
+      x: r.box.x + r.x / view.dpr, y: r.box.y + r.y / view.dpr, width: r.w / view.dpr, height: r.h / view.dpr,
+    };
+    const viewport = view.page.viewportSize();
+    const keys = await view.page.locator('#pad button').evaluateAll((buttons) =>
+      buttons.map((b) => { const k = b.getBoundingClientRect(); return { x: k.x, y: k.y, width: k.width, height: k.height }; }));
+    assert.strictEqual(keys.length, 11);
+    for (const key of keys) {
+      assert.ok(key.width >= 48 && key.height >= 48, `a key of ${key.width} x ${key.height}`);
+      assert.ok(key.x >= 0 && key.y >= 0 && key.x + key.width <= viewport.width && key.y + key.height <= viewport.height,
+                'a key off the screen');
+      const overlaps = key.x < picture.x + picture.width && picture.x < key.x + key.width &&
+                       key.y < picture.y + picture.height && picture.y < key.y + key.height;
+      assert.ok(!overlaps, 'a key lies on the picture');
+    }
+    await view.page.locator('#pad-toggle').tap();
+    assert.strictEqual(await view.page.locator('#pad').isVisible(), false);
+    await web.waitForPicture(view, logo, 'the logo with the pad hidden', 5000);
+    await view.context.close();
+  });
+}
+
+test('on a computer without touch the pad starts hidden', async () => {
+  const view = await web.openPage(session);
+  assert.strictEqual(await view.page.locator('#pad').isVisible(), false);
+  await view.page.locator('#pad-toggle').click();
+  assert.strictEqual(await view.page.locator('#pad').isVisible(), true);
+  await view.context.close();
+});
+
+// One friendly line, never a blank page.
+async function messageOf(view) {
+  const message = view.page.locator('#message');
+  await message.waitFor({ state: 'visible', timeout: 15000 });
+  return message.textContent();
+}
+
+test('a browser without WebAssembly gets one line saying so', async () => {
+  const context = await session.browser.newContext();
+  await context.addInitScript(() => { delete window.WebAssembly; });
+  const page = await context.newPage();
+  await page.goto(session.address);
+  assert.match(await messageOf({ page }), /WebAssembly/);
+  await context.close();
+});
+
+test('a file that cannot be downloaded is named in one line', async () => {
+  for (const file of ['zottel.data', 'zottel.wasm', 'zottel.js']) {
+    const context = await session.browser.newContext({ serviceWorkers: 'block' });
+    await context.route(`**/${file}`, (route) => route.abort());
+    const page = await context.newPage();
+    await page.goto(session.address);
+    assert.match(await messageOf({ page }), new RegExp(`konnte nicht geladen werden \\(${file.replace('.', '\\.')} fehlt\\)`));
+    await context.close();
+  }
+});
+
+test('an option the program refuses ends the run with its message on the page', async () => {
+  const view = await web.openPage(session, { query: '?seed=x' });
+  assert.match(await messageOf(view), /--seed needs a whole number/);
+  await view.context.close();
+});
+
+test('the page installs and plays offline after the first visit', async () => {
+  const context = await session.browser.newContext({ serviceWorkers: 'allow' });
+  const page = await context.newPage();
+  await page.goto(session.address);
+  await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+  const manifest = await (await page.request.get(session.address + 'manifest.webmanifest')).json();
+  for (const icon of manifest.icons) {
+    const png = await (await page.request.get(session.address + icon.src)).body();
+    assert.strictEqual(png.toString('latin1', 12, 16), 'IHDR');
+    assert.strictEqual(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes);
+  }
+  await context.setOffline(true);
+  await page.reload();
+  const view = { page, context, log: [], squarePixels: false, dpr: 1 };
+  await web.waitForPicture(view, logo, 'the logo, offline');
+  await context.close();
+});
