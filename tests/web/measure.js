@@ -54,26 +54,50 @@ function browserProcesses(rootPid) {
   return all;
 }
 
+// The browser this script started carries a switch of its own (Chromium
+// ignores it), so that other browsers on the machine are not counted.
+const marker = `--zottel-measure=${process.pid}`;
 function rootPid() {
-  // playwright starts Chromium with a profile folder of its own in /tmp.
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      const cmd = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
-      if (cmd.includes('chromium') && cmd.includes('playwright') && !cmd.includes('--type=')) return Number(entry);
+      const cmd = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0');
+      if (cmd.includes(marker) && !cmd.some((a) => a.startsWith('--type='))) return Number(entry);
     } catch (error) { /* gone */ }
   }
   throw new Error('cannot find the browser process');
 }
 
+function processKind(pid) {
+  try {
+    // Zygote children rewrite their command line as one string with spaces.
+    const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+    const type = (cmd.find((a) => a.startsWith('--type=')) || '--type=browser').slice(7);
+    const service = cmd.find((a) => a.startsWith('--utility-sub-type='));
+    return service ? service.slice(19).replace(/\.mojom\..*/, '') : type;
+  } catch (error) {
+    return 'gone';
+  }
+}
+
+// Percent of one core over all the browser's processes, and by kind.
 async function cpuPercent(seconds) {
   const processes = browserProcesses(rootPid());
   const before = processes.map(cpuTicks);
   const start = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
-  const used = processes.map(cpuTicks).reduce((sum, t, i) => sum + t - before[i], 0) / ticksPerSecond;
-  return (100 * used) / elapsed;
+  const byKind = {};
+  let total = 0;
+  processes.forEach((pid, i) => {
+    const used = (cpuTicks(pid) - before[i]) / ticksPerSecond;
+    total += used;
+    const kind = processKind(pid);
+    byKind[kind] = (byKind[kind] || 0) + used;
+  });
+  const parts = Object.entries(byKind).filter(([, used]) => used > 0)
+    .map(([kind, used]) => `${kind} ${((100 * used) / elapsed).toFixed(1)}`).join(', ');
+  return { total: (100 * total) / elapsed, parts };
 }
 
 function median(values) {
@@ -90,9 +114,11 @@ async function main() {
 
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`,
                                        'wait', 'ticks 1', 'shot menu']);
-  const session = await web.startBrowser();
+  const session = await web.startBrowser([marker]);
   try {
     const firsts = [];
+    const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+    console.log(`Load average of this machine while measuring: ${load} (${require('os').cpus().length} cores)`);
     for (let i = 0; i < 5; ++i) {
       const view = await web.openPage(session);
       await view.page.waitForFunction(() => window.zottelTiming.firstPictureMs > 0, null, { timeout: 10000 });
@@ -105,7 +131,7 @@ async function main() {
 
     for (const music of [false, true]) {
       const view = await web.openPage(session);
-      await web.waitForPicture(view, reference.options, 'the options screen');
+      await web.waitForPicture(view, reference.options, 'the options screen', 60000);
       if (music) {
         await web.click(view, musicSign);
         await view.page.waitForTimeout(300);
@@ -117,13 +143,13 @@ async function main() {
         const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
         return context ? `${context.state}, ${context.sampleRate} Hz` : 'no audio context';
       });
-      console.log(`Waiting in the menu, music ${music ? 'on ' : 'off'}: ${cpu.toFixed(1)} % of one core over all ` +
-                  `browser processes (audio: ${sound}; goal at most ${music ? 4 : 2} %)`);
+      console.log(`Waiting in the menu, music ${music ? 'on ' : 'off'}: ${cpu.total.toFixed(1)} % of one core over all ` +
+                  `browser processes (${cpu.parts}; audio: ${sound}; goal at most ${music ? 4 : 2} %)`);
       await view.context.close();
     }
 
     const view = await web.openPage(session, { device: 'tabletLandscape' });
-    await web.waitForPicture(view, reference.options, 'the options screen');
+    await web.waitForPicture(view, reference.options, 'the options screen', 60000);
     await view.page.evaluate(() => {
       window.zottelTaps = [];
       window.addEventListener('touchstart', (event) => {

@@ -91,13 +91,13 @@ function game1Tasks(seed) {
 }
 
 // ---- The browser and the page.
-async function startBrowser() {
+async function startBrowser(extraArgs = []) {
   const server = await new Promise((resolve) => serve(webDir, 0, (s, address) => resolve({ s, address })));
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--autoplay-policy=user-gesture-required'],
+           '--autoplay-policy=user-gesture-required', ...extraArgs],
   });
   return {
     browser,
