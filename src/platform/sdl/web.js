@@ -7,7 +7,14 @@ mergeInto(LibraryManager.library, {
     timer: 0,
     channel: null,
     endWatched: false,
+    // How often and for how long the program gave the thread back (the
+    // measuring script reads these).
+    yields: 0,
+    shortYields: 0,
     init: function() {
+      Module['yieldCounts'] = function() {
+        return { yields: ZottelWeb.yields, short: ZottelWeb.shortYields };
+      };
       ZottelWeb.channel = new MessageChannel();
       ZottelWeb.channel.port1.onmessage = ZottelWeb.resume;
       // Input wakes a waiting program at once: as a message, so that SDL has
@@ -44,6 +51,8 @@ mergeInto(LibraryManager.library, {
         Asyncify.whenDone().then(ZottelWeb.ended);
       }
       ZottelWeb.wakeUp = wakeUp;
+      ZottelWeb.yields++;
+      if (ms < 1) ZottelWeb.shortYields++;
       // A wait of less than a millisecond (the speaker's steps) comes back
       // by a message as soon as the browser has done its work; a timer would
       // take at least 4 ms, the least browsers allow a nested one.
