@@ -2,7 +2,9 @@
 //  - the page's files gzipped (everything but the data), and the data;
 //  - the first picture after the page's load (median of 5 fresh loads);
 //  - CPU of all the browser's processes while the program waits in the menu,
-//    music off and on (20 s after 5 s of settling);
+//    music on (as it starts) and off (the options screen's music sign
+//    clicked), 20 s after 35 s of settling: a song is recorded during its
+//    first quarter pass, which is not the steady state;
 //  - tap to screen change: a tap on the options screen's effects sign until
 //    the program has presented the changed picture (10 taps).
 // Usage: node tests/web/measure.js [BUILT_FOLDER]. Not a test: it prints.
@@ -132,19 +134,25 @@ async function main() {
     for (const music of [false, true]) {
       const view = await web.openPage(session);
       await web.waitForPicture(view, reference.options, 'the options screen', 60000);
-      if (music) {
+      if (!music) {
         await web.click(view, musicSign);
         await view.page.waitForTimeout(300);
       }
       await web.click(view, web.places.start);
-      await view.page.waitForTimeout(5000);
+      await view.page.waitForTimeout(35000);
       const cpu = await cpuPercent(20);
       const sound = await view.page.evaluate(() => {
         const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
         return context ? `${context.state}, ${context.sampleRate} Hz` : 'no audio context';
       });
+      const yields = await view.page.evaluate(async () => {
+        const a = Module.yieldCounts(), t = performance.now();
+        await new Promise((resolve) => setTimeout(resolve, 2000));
+        const b = Module.yieldCounts(), s = (performance.now() - t) / 1000;
+        return `${((b.yields - a.yields) / s).toFixed(0)} yields/s, ${((b.short - a.short) / s).toFixed(0)} by message`;
+      });
       console.log(`Waiting in the menu, music ${music ? 'on ' : 'off'}: ${cpu.total.toFixed(1)} % of one core over all ` +
-                  `browser processes (${cpu.parts}; audio: ${sound}; goal at most ${music ? 4 : 2} %)`);
+                  `browser processes (${cpu.parts}; ${yields}; audio: ${sound}; goal at most ${music ? 4 : 2} %)`);
       await view.context.close();
     }
 
