@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -132,9 +133,12 @@ bool Refuse(std::string_view what) {
     return false;
 }
 
+// The options the command line named.
+using Given = std::set<std::string_view>;
+
 // Returns false (after a message and the usage) when the command line cannot
 // be used.
-bool ParseOptions(int argc, char** argv, Options& o) {
+bool ParseOptions(int argc, char** argv, Options& o, Given& given) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -143,6 +147,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         }
         const Option* option = FindOption(arg);
         if (!option) return Refuse("unknown option " + Quote(arg));
+        given.insert(option->name);
         if (auto* flag = std::get_if<bool Options::*>(&option->field)) {
             o.*(*flag) = true;
             continue;
@@ -218,8 +223,28 @@ std::string RecordingPath(const Machine::Options& o, bool& demo) {
     return demo ? o.DataDir + "/demos/" + name + ".zrec" : name;
 }
 
+// A replay takes these options from its recording; one the command line
+// gives must agree with it. Returns what disagrees, or nothing.
+std::string ReplayConflict(const Options& o, const Given& given,
+                           const Machine::Tape::Recording& recording) {
+    const Machine::Tape::Header& header = recording.header;
+    const std::string unlike = " does not match the recording: it ";
+    if (given.contains("--heap") && o.HeapBytes != header.heapBytes)
+        return "--heap " + std::to_string(o.HeapBytes) + unlike + "holds heap " +
+               std::to_string(header.heapBytes);
+    if (o.NoMouse && header.mouse) return "--no-mouse" + unlike + "was made with the mouse";
+    if (o.NoMusicDriver && header.musicDriver)
+        return "--no-music-driver" + unlike + "was made with the music driver";
+    if (given.contains("--seed"))
+        for (const Machine::Tape::Entry& entry : recording.entries)
+            if (entry.isSeed && entry.seed != o.Seed)
+                return "--seed " + std::to_string(o.Seed) + unlike + "holds seed " +
+                       std::to_string(entry.seed);
+    return {};
+}
+
 // Reads and checks the recording to replay, and takes its options over.
-bool LoadReplay(Machine::Options& o, Machine::Tape::Recording& recording) {
+bool LoadReplay(Options& o, const Given& given, Machine::Tape::Recording& recording) {
     const char* conflicting = !o.ScriptPath.empty()   ? "--script"
                               : !o.RecordPath.empty() ? "--record"
                                                       : nullptr;
@@ -240,6 +265,10 @@ bool LoadReplay(Machine::Options& o, Machine::Tape::Recording& recording) {
                   << ": made on other data (the archive or the songs differ)\n";
         return false;
     }
+    if (const std::string conflict = ReplayConflict(o, given, recording); !conflict.empty()) {
+        std::cerr << "zottel: " << conflict << "\n";
+        return false;
+    }
     Machine::ApplyRecordingOptions(recording.header, o);
     return true;
 }
@@ -256,9 +285,9 @@ Machine::Tape::Header RecordingHeader(const Machine::Options& o) {
 
 // The host the command line asks for, wrapped for a recording or a replay;
 // everything that can fail does so before a window opens.
-std::unique_ptr<Machine::Host> CreateHost(Machine::Options& o) {
+std::unique_ptr<Machine::Host> CreateHost(Machine::Options& o, const Given& given) {
     Machine::Tape::Recording recording;
-    if (!o.ReplayPath.empty() && !LoadReplay(o, recording)) return nullptr;
+    if (!o.ReplayPath.empty() && !LoadReplay(o, given, recording)) return nullptr;
     std::string error;
     std::unique_ptr<Machine::Tape::Writer> writer;
     if (!o.RecordPath.empty() && !(writer = Machine::OpenRecording(o.RecordPath, error))) {
@@ -283,13 +312,14 @@ std::unique_ptr<Machine::Host> CreateHost(Machine::Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options) || !UseTasks(options)) return 2;
+    Given given;
+    if (!ParseOptions(argc, argv, options, given) || !UseTasks(options)) return 2;
     std::string error;
     if (!Machine::CheckOutputs(options, error)) {
         std::cerr << "zottel: " << error << "\n";
         return 2;
     }
-    std::unique_ptr<Machine::Host> host = CreateHost(options);
+    std::unique_ptr<Machine::Host> host = CreateHost(options, given);
     if (!host) return 2;
     return Machine::Run(options, std::move(host), RunProgram);
 }
