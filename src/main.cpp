@@ -285,9 +285,8 @@ Machine::Tape::Header RecordingHeader(const Machine::Options& o) {
 
 // The host the command line asks for, wrapped for a recording or a replay;
 // everything that can fail does so before a window opens.
-std::unique_ptr<Machine::Host> CreateHost(Machine::Options& o, const Given& given) {
-    Machine::Tape::Recording recording;
-    if (!o.ReplayPath.empty() && !LoadReplay(o, given, recording)) return nullptr;
+std::unique_ptr<Machine::Host> CreateHost(const Machine::Options& o,
+                                          Machine::Tape::Recording recording) {
     std::string error;
     std::unique_ptr<Machine::Tape::Writer> writer;
     if (!o.RecordPath.empty() && !(writer = Machine::OpenRecording(o.RecordPath, error))) {
@@ -308,18 +307,45 @@ std::unique_ptr<Machine::Host> CreateHost(Machine::Options& o, const Given& give
     return host;
 }
 
+// The files a run writes that were not there before it: a run refused
+// before it starts takes them away again.
+class NewOutputs {
+public:
+    explicit NewOutputs(const Options& o) {
+        for (const std::string* path : {&o.TracePath, &o.WavPath, &o.RecordPath}) {
+            std::error_code error;
+            if (!path->empty() && !fs::exists(fs::symlink_status(*path, error)))
+                paths_.push_back(*path);
+        }
+    }
+    NewOutputs(const NewOutputs&) = delete;
+    NewOutputs& operator=(const NewOutputs&) = delete;
+    ~NewOutputs() {
+        std::error_code error;
+        for (const std::string& path : paths_) fs::remove(path, error);
+    }
+    void Keep() { paths_.clear(); }
+
+private:
+    std::vector<std::string> paths_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     Given given;
     if (!ParseOptions(argc, argv, options, given) || !UseTasks(options)) return 2;
+    Machine::Tape::Recording recording;
+    if (!options.ReplayPath.empty() && !LoadReplay(options, given, recording)) return 2;
+    NewOutputs outputs(options);
     std::string error;
     if (!Machine::CheckOutputs(options, error)) {
         std::cerr << "zottel: " << error << "\n";
         return 2;
     }
-    std::unique_ptr<Machine::Host> host = CreateHost(options, given);
+    std::unique_ptr<Machine::Host> host = CreateHost(options, std::move(recording));
     if (!host) return 2;
+    outputs.Keep();
     return Machine::Run(options, std::move(host), RunProgram);
 }
