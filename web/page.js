@@ -168,6 +168,26 @@
   }
 
   var lastError = '';
+
+  // ?record=FILE: the program writes the session into the page's own file
+  // system; once it has ended, the page offers the file as a download.
+  function offerRecording() {
+    var file = new URLSearchParams(location.search).get('record');
+    var bytes;
+    try {
+      bytes = file && window.Module.FS.readFile(file);
+    } catch (e) {
+      return;  // a run refused before it started wrote none
+    }
+    if (!bytes) return;
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    link.download = file.split('/').pop() || 'zottel.zrec';
+    link.textContent = 'Aufnahme herunterladen';
+    message.appendChild(document.createElement('br'));
+    message.appendChild(link);
+  }
+
   window.Module = {
     instantiateWasm: instantiateWasm,
     canvas: canvas,
@@ -193,6 +213,7 @@
       if (code === 0) say('Zottel ist zu Ende. Zum Weiterspielen die Seite neu laden.');
       else say(lastError ? 'Zottel kann so nicht starten: ' + lastError.replace(/^zottel: /, '') :
                'Zottel ist mit Fehler ' + code + ' beendet.');
+      offerRecording();
     },
     onFrame: function (lit) {
       var now = performance.now();

@@ -205,5 +205,5 @@ async function padKey(view, key) {
 
 module.exports = {
   places, decodePng, headlessShots, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
-  shownPicture, differingPixels, waitForPicture, tap, click, padKey, webDir,
+  shownPicture, differingPixels, waitForPicture, tap, click, padKey, webDir, nativeZottel,
 };
