@@ -5,7 +5,8 @@
 #   - clang-tidy (.clang-tidy, tools/.clang-tidy) finds nothing in src/ and
 #     tools/. It reads the compile database of the clang build, configured
 #     here when missing. A few CPU minutes for the whole tree, spread over
-#     every core.
+#     every core;
+#   - commit subjects are at most 72 characters long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +24,17 @@ if ! run-clang-tidy -quiet -p build/clang -j "$(nproc)" "$PWD/(src|tools)/" >bui
   echo "tidy: 0 passed, 1 failed (full output: build/clang/tidy.log)"
   exit 1
 fi
-echo "lint: 2 passed, 0 failed"
+# Commit subjects stay readable in a one-line log: at most 72 characters for
+# every commit after the one named here (older history is as it was).
+subjects_from=34f1d5b
+if git cat-file -e "$subjects_from^{commit}" 2>/dev/null; then
+  long=$(git log --format='%h %s' "$subjects_from..HEAD" | awk '{ s = $0; sub(/^[^ ]+ /, "", s) } length(s) > 72')
+  if [ -n "$long" ]; then
+    echo "$long"
+    echo "subjects: 0 passed, 1 failed (commit subjects above are longer than 72 characters)"
+    exit 1
+  fi
+else
+  echo "subjects: not checked, the history before HEAD is not in this clone"
+fi
+echo "lint: 3 passed, 0 failed"
