@@ -4,19 +4,14 @@
 
 #include <filesystem>
 
-#include "support/run_program.h"
+#include "support/folder_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DataFolderTest : public ::testing::Test {
+class DataFolderTest : public FolderTest {
 protected:
-    void SetUp() override {
-        dir_ = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The built data, with name replaced by a folder or a named pipe.
     std::string DataWith(const std::string& name, bool pipe) {
         const fs::path data = fs::path(dir_) / (name + (pipe ? ".pipe" : ".folder"));
@@ -30,7 +25,6 @@ protected:
             fs::create_directory(data / name);
         return data.string();
     }
-    std::string dir_;
 };
 
 TEST_F(DataFolderTest, AFolderOrANamedPipeIsAMissingFileAtOnce) {

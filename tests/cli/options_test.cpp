@@ -4,19 +4,11 @@
 
 #include <filesystem>
 
-#include "support/run_program.h"
+#include "support/folder_test.h"
 
 namespace {
 
-class CommandLineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    RunResult Run(const std::vector<std::string>& args) { return RunZottel(args, dir_); }
-    std::string dir_;
-};
+class CommandLineTest : public FolderTest {};
 
 struct BadLine {
     std::vector<std::string> args;

@@ -5,25 +5,20 @@
 
 #include <filesystem>
 
-#include "support/run_program.h"
+#include "support/folder_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class OutputsTest : public ::testing::Test {
+class OutputsTest : public FolderTest {
 protected:
+    OutputsTest() : FolderTest(true) {}
     void SetUp() override {
-        dir_ = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        FolderTest::SetUp();
         WriteText(dir_ + "/file.txt", "not a folder\n");
         WriteText(dir_ + "/quit.script", "ticks 40\nquit\n");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    RunResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "--headless");
-        return RunZottel(args, dir_);
-    }
-    std::string dir_;
 };
 
 TEST_F(OutputsTest, AFolderOrFileThatCannotTakeTheOutputStopsTheRunBeforeItStarts) {

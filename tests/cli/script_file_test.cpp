@@ -4,18 +4,11 @@
 
 #include <filesystem>
 
-#include "support/run_program.h"
+#include "support/folder_test.h"
 
 namespace {
 
-class ScriptFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
-};
+class ScriptFileTest : public FolderTest {};
 
 TEST_F(ScriptFileTest, AScriptThatCannotBeUsedStopsTheRunBeforeItStarts) {
     std::filesystem::create_directory(dir_ + "/folder");
