@@ -1,7 +1,7 @@
 // The page around the program: starts it with the options of the address,
-// lays out picture and digit pad, starts the sound on the first gesture, and
-// says in one line what went wrong when it cannot run. Nothing leaves the
-// browser: no request goes anywhere but to the game's own files.
+// lays out picture and digit pad, and says in one line what went wrong when
+// it cannot run. Nothing leaves the browser: no request goes anywhere but to
+// the game's own files.
 'use strict';
 
 (function () {
@@ -97,23 +97,9 @@
     });
   });
 
-  // Browsers let sound start only from a gesture; SDL resumes it once, this
-  // does it at every gesture in case the browser suspended it again.
-  function resumeSound() {
-    var sdl = window.Module && Module.SDL2;
-    var context = sdl && sdl.audioContext;
-    if (context && context.state !== 'running' && context.resume) {
-      var result = context.resume();
-      if (result && result.catch) result.catch(function () {});
-    }
-  }
-
   ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend',
    'mousedown', 'mousemove', 'mouseup', 'keydown', 'keyup'].forEach(function (type) {
     window.addEventListener(type, wake, { capture: true, passive: true });
-  });
-  ['pointerup', 'touchend', 'keydown', 'mousedown'].forEach(function (type) {
-    window.addEventListener(type, resumeSound, { capture: true, passive: true });
   });
 
   // No long-press menu, no double-tap or pinch zoom, no dragging the page.

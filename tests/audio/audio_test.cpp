@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -176,6 +177,33 @@ TEST_F(AudioTest, TheStreamReanchorsOnlyWhenTheDeviceDriftsBeyondTheTolerance) {
     EXPECT_EQ(Audio::FrameAtUs(200000), static_cast<uint64_t>(0.2236 * kRate));
     Audio::SyncStream(107000);  // 7 ms behind: the origin moves by 7 ms
     EXPECT_EQ(Audio::FrameAtUs(207000), static_cast<uint64_t>(0.2236 * kRate));
+}
+
+// A page's sound starts suspended until the first tap, and is stopped while
+// nothing sounds: the silence the device missed is passed over, so a tone of
+// the program sounds one latency after it was made, not after the gap too.
+TEST_F(AudioTest, ADeviceThatStoodStillInSilenceSkipsWhatItMissed) {
+    Audio::StartStream(0, 58000, 6000);
+    Audio::SpeakerToneAt(1000000, 500);  // made and ended while nobody renders
+    Audio::SpeakerToneAt(1200000, 0);
+    EXPECT_FALSE(Audio::Silent());
+    Audio::SyncStream(20000000);
+    EXPECT_TRUE(Audio::Silent());
+    EXPECT_EQ(Audio::FrameAtUs(20000000),
+              Audio::FramesRendered() + static_cast<uint64_t>(0.058 * kRate));
+
+    Audio::SpeakerToneAt(20010000, 500);  // the program's next tone, 10 ms later
+    const std::vector<int16_t> samples = RenderFrames(static_cast<uint64_t>(0.2 * kRate));
+    const auto first =
+        std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+    EXPECT_NEAR(static_cast<double>(first - samples.begin()) / kRate, 0.068, 0.001);
+
+    // While something sounds, a stall moves the clock instead: nothing is cut.
+    Audio::SyncStream(30000000);
+    EXPECT_FALSE(Audio::Silent());
+    EXPECT_EQ(Audio::FrameAtUs(30000000),
+              Audio::FramesRendered() + static_cast<uint64_t>(0.058 * kRate));
+    EXPECT_NE(RenderFrames(100)[50], 0);
 }
 
 TEST_F(AudioTest, WithoutAToleranceTheStreamAllowsHalfTheLatency) {

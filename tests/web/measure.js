@@ -16,7 +16,6 @@ const web = require('./support.js');
 
 const folder = process.argv[2] || web.webDir;
 const effects = [150, 176];
-const musicSign = [60, 147];
 
 function sizes() {
   let page = 0;
@@ -135,7 +134,7 @@ async function main() {
       const view = await web.openPage(session);
       await web.waitForPicture(view, reference.options, 'the options screen', 60000);
       if (!music) {
-        await web.click(view, musicSign);
+        await web.click(view, web.places.musicSign);
         await view.page.waitForTimeout(300);
       }
       await web.click(view, web.places.start);

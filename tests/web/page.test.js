@@ -98,6 +98,32 @@ test('on a computer without touch the pad starts hidden', async () => {
   await view.context.close();
 });
 
+// A running sound costs a few per cent of a core even when it plays silence:
+// it stops while the program makes none and comes back with the next song.
+test('the sound stops while nothing sounds and plays again with the next song', async () => {
+  const reference = web.headlessShots(['wait', 'ticks 1', 'shot options']);
+  const view = await web.openPage(session);
+  await web.waitForPicture(view, reference.options, 'the options screen');
+  const stateBecomes = (state) => view.page.waitForFunction(
+    (wanted) => Module.SDL2.audioContext.state === wanted, state, { timeout: 10000 });
+  await web.click(view, web.places.musicSign);  // music off after a fade of 4 s
+  await stateBecomes('running');
+  await stateBecomes('suspended');
+  await view.page.evaluate(() => {
+    const analyser = Module.SDL2.audioContext.createAnalyser();
+    Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+    window.zottelLoudest = () => {
+      const samples = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(samples);
+      return samples.reduce((loudest, s) => Math.max(loudest, Math.abs(s)), 0);
+    };
+  });
+  await web.click(view, web.places.musicSign);  // music on: the title song again
+  await stateBecomes('running');
+  await view.page.waitForFunction(() => zottelLoudest() > 0.01, null, { timeout: 5000 });
+  await view.context.close();
+});
+
 // One friendly line, never a blank page.
 async function messageOf(view) {
   const message = view.page.locator('#message');

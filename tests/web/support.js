@@ -16,7 +16,7 @@ const nativeZottel = process.env.ZOTTEL_NATIVE || path.join(root, 'build/release
 const answersTool = process.env.ZOTTEL_GAME1_ANSWERS || path.join(root, 'build/asan/game1-answers');
 
 // The places the tests click, in picture pixels.
-const places = { start: [70, 184], game1: [95, 45], exitCorner: [10, 5] };
+const places = { start: [70, 184], musicSign: [60, 147], game1: [95, 45], exitCorner: [10, 5] };
 
 // ---- PNG, as far as screenshots need it: 8-bit RGB or RGBA, not interlaced.
 function decodePng(buffer) {

@@ -194,13 +194,24 @@ void StartStream(uint64_t nowUs, uint32_t latencyUs, uint32_t toleranceUs) {
 void SyncStream(uint64_t nowUs) {
     const std::lock_guard guard(lock);
     if (stream.latencyUs == 0) return;
-    const int64_t expected = static_cast<int64_t>(FrameAtLocked(nowUs)) -
-                             int64_t{stream.latencyUs} * kSampleRateHz / 1000000;
+    const int64_t latency = int64_t{stream.latencyUs} * kSampleRateHz / 1000000;
+    const int64_t expected = static_cast<int64_t>(FrameAtLocked(nowUs)) - latency;
     const int64_t drift = static_cast<int64_t>(stream.rendered) - expected;
     const int64_t window = int64_t{stream.toleranceUs} * kSampleRateHz / 1000000;
-    if (drift > window || drift < -window) {
+    if (drift < -latency && SpeakerSynth::Silent() && !SongPlayer::Sounding()) {
+        // A device that stood still while nothing sounded (a page's sound
+        // not yet allowed, or stopped to save power) passes over the silence
+        // it missed: what the program does next sounds at its own time.
+        ApplyDue(static_cast<uint64_t>(expected));
+        stream.rendered = static_cast<uint64_t>(expected);
+    } else if (drift > window || drift < -window) {
         stream.originUs = nowUs - stream.rendered * 1000000 / kSampleRateHz;
     }
+}
+
+bool Silent() {
+    const std::lock_guard guard(lock);
+    return stream.pending.empty() && SpeakerSynth::Silent() && !SongPlayer::Sounding();
 }
 
 uint64_t FrameAtUs(uint64_t us) {

@@ -61,7 +61,12 @@ void SetDriverEntry(const uint8_t* bytes, size_t count);
 // latency).
 void StartStream(uint64_t nowUs, uint32_t latencyUs, uint32_t toleranceUs = 0);
 // Desktop audio callback, before Render: nowUs is the machine clock now.
+// A device that fell behind by more than the latency while nothing sounded
+// skips the frames it missed instead (the changes due in them are applied).
 void SyncStream(uint64_t nowUs);
+// Nothing sounds and no change waits to be rendered: a host may stop its
+// device until this is false again.
+bool Silent();
 // The stream frame a change made at machine time us is placed at.
 uint64_t FrameAtUs(uint64_t us);
 // Frames rendered since Reset.

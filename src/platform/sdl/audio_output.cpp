@@ -7,12 +7,19 @@
 
 #include "platform/audio/audio.h"
 #include "platform/sdl/environment.h"
+#include "platform/sdl/web.h"
 
 namespace Machine::Sdl {
 namespace {
 
 // Small buffers keep a speaker tone close to the moment the program set it.
-constexpr uint16_t kBufferFrames = 512;
+// A page's buffers are filled on its one thread, each a wake of the browser:
+// there fewer, longer ones (46 ms).
+constexpr uint16_t kBufferFrames = Web::kInBrowser ? 2048 : 512;
+// A page stops its sound after this long without any, and starts it again
+// within a service pass (16 ms) of the next, well inside the stream's
+// latency, so nothing of it is lost.
+constexpr uint64_t kRestAfterUs = 1000000;
 // Beyond one buffer: room for the device to drift by kToleranceUs and for the
 // callback to come that much late before a change misses its own sample.
 // Measured with tools/songc/audiolatency (docs/music-driver.md).
@@ -53,6 +60,7 @@ bool AudioOutput::Open(const Clock& clock) {
 }
 
 bool AudioOutput::TryOpen() {
+    Web::PrepareAudio();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(Audio::kSampleRateHz);
@@ -79,6 +87,21 @@ void AudioOutput::Start() {
     const uint64_t bufferUs = uint64_t{bufferFrames_} * 1000000 / Audio::kSampleRateHz;
     Audio::StartStream(clock_->NowUs(), kMarginUs + static_cast<uint32_t>(bufferUs), kToleranceUs);
     SDL_PauseAudioDevice(device_, 0);
+}
+
+// A desktop's audio thread wakes as often with its device paused, so only a
+// page stops its sound.
+void AudioOutput::Pace(uint64_t nowUs) {
+    if (!Web::kInBrowser || !device_) return;
+    if (!Audio::Silent()) {
+        quietSinceUs_ = nowUs;
+        if (playing_) return;
+        playing_ = true;
+        Web::SoundWanted(true);
+    } else if (playing_ && nowUs - quietSinceUs_ >= kRestAfterUs) {
+        playing_ = false;
+        Web::SoundWanted(false);
+    }
 }
 
 void AudioOutput::Fill(void* self, uint8_t* stream, int bytes) {

@@ -26,6 +26,10 @@ public:
     // Called once the machine is running.
     void Start();
     bool IsOpen() const { return device_ != 0; }
+    // Called at every service pass of the program's thread: in the browser,
+    // stops the device while the machine makes no sound, starts it again
+    // when it does.
+    void Pace(uint64_t nowUs);
 
 private:
     static void Fill(void* self, uint8_t* stream, int bytes);
@@ -35,6 +39,8 @@ private:
     uint32_t bufferFrames_ = 0;
     const Clock* clock_ = nullptr;
     bool subsystemOpen_ = false;
+    bool playing_ = true;
+    uint64_t quietSinceUs_ = 0;
 };
 
 }  // namespace Machine::Sdl

@@ -151,6 +151,7 @@ void SdlHost::Service(uint64_t deadline) {
     PumpEvents();
     DeliverDueTicks();
     const uint64_t now = NowUs();
+    audio_.Pace(now);
     if (now - lastRefreshUs_ < window_.RefreshIntervalUs() || now + kRefreshRoomUs > deadline)
         return;
     lastRefreshUs_ = now;
@@ -177,8 +178,9 @@ void SdlHost::Rest(uint64_t until) {
     const uint64_t now = NowUs();
     if (until <= now) return;
     if constexpr (Sdl::Web::kInBrowser) {
-        // The page wakes the program early when input comes.
-        Sdl::Web::Yield(until - now);
+        // The page wakes the program early when input comes. Rounded up to
+        // the browser's whole milliseconds, as below.
+        Sdl::Web::Yield((until - now + 999) / 1000 * 1000);
         PumpEvents();
         return;
     }

@@ -16,6 +16,8 @@ CAdPlugDatabase* CAdPlug::database = nullptr;
 // Implemented by the page's side of the host (web.js).
 extern "C" void zottel_web_yield(int ms);
 extern "C" void zottel_web_presented(int lit);
+extern "C" void zottel_web_prepare_audio();
+extern "C" void zottel_web_sound_wanted(int wanted);
 
 namespace Machine::Sdl::Web {
 
@@ -29,6 +31,14 @@ void Yield(uint64_t us) {
 
 void FramePresented(bool lit) {
     zottel_web_presented(lit ? 1 : 0);
+}
+
+void PrepareAudio() {
+    zottel_web_prepare_audio();
+}
+
+void SoundWanted(bool wanted) {
+    zottel_web_sound_wanted(wanted ? 1 : 0);
 }
 
 }  // namespace Machine::Sdl::Web

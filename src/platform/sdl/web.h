@@ -20,11 +20,18 @@ void Yield(uint64_t us);
 // A frame reached the canvas; lit when it shows anything but black. Lets the
 // page (and its measurements) see when the picture appears.
 void FramePresented(bool lit);
+// Before SDL opens its audio: the page's sound, with long device buffers.
+void PrepareAudio();
+// Whether the page's sound should run; stopped, it costs nothing. It runs
+// only once the browser allows it (after the first tap, click or key).
+void SoundWanted(bool wanted);
 #else
 constexpr bool kInBrowser = false;
 inline void PrepareSdl() {}
 inline void Yield(uint64_t) {}
 inline void FramePresented(bool) {}
+inline void PrepareAudio() {}
+inline void SoundWanted(bool) {}
 #endif
 
 }  // namespace Machine::Sdl::Web

@@ -1,6 +1,7 @@
 // The page's side of the host compiled for WebAssembly (see web.h): how the
-// program's waits hand the thread back to the browser, and the hooks the page
-// listens on (Module.onFrame, Module.onProgramEnd, Module.wake).
+// program's waits hand the thread back to the browser, the page's sound, and
+// the hooks the page listens on (Module.onFrame, Module.onProgramEnd,
+// Module.wake).
 mergeInto(LibraryManager.library, {
   $ZottelWeb: {
     wakeUp: null,
@@ -33,6 +34,22 @@ mergeInto(LibraryManager.library, {
     ended: function(status) {
       if (Module['onProgramEnd']) Module['onProgramEnd'](status);
     },
+    // The page's sound (zottel_web_prepare_audio): whether the program has
+    // any to play, and whether the browser has let it run yet.
+    context: null,
+    soundWanted: true,
+    soundAllowed: false,
+    gesture: function() {
+      if (ZottelWeb.soundWanted || !ZottelWeb.soundAllowed) ZottelWeb.resumeSound();
+    },
+    resumeSound: function() {
+      var context = ZottelWeb.context;
+      if (context && context.state !== 'running' && context.state !== 'closed')
+        ZottelWeb.settle(context.resume());
+    },
+    settle: function(promise) {
+      if (promise && promise.catch) promise.catch(function() {});
+    },
     resume: function() {
       var wakeUp = ZottelWeb.wakeUp;
       if (!wakeUp) return;
@@ -61,6 +78,49 @@ mergeInto(LibraryManager.library, {
       else
         ZottelWeb.timer = setTimeout(ZottelWeb.resume, ms);
     });
+  },
+
+  // The page's sound: SDL plays into this context when it finds one. Long
+  // device buffers ('playback') cost a fraction of the CPU of the default
+  // ones, for some 60 ms more delay; at the stream's own rate the browser
+  // resamples, not the program.
+  zottel_web_prepare_audio__deps: ['$ZottelWeb'],
+  zottel_web_prepare_audio: function() {
+    var Context = typeof AudioContext !== 'undefined' ? AudioContext :
+                  typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
+    if (!Context || (Module['SDL2'] && Module['SDL2'].audioContext)) return;
+    var context = null;
+    [{ latencyHint: 'playback', sampleRate: 44100 }, { latencyHint: 'playback' }, undefined]
+      .forEach(function(options) {
+        if (context) return;
+        try { context = new Context(options); } catch (error) { context = null; }
+      });
+    if (!context) return;
+    Module['SDL2'] = Module['SDL2'] || {};
+    Module['SDL2'].audioContext = context;
+    ZottelWeb.context = context;
+    // Once allowed, the program says when it runs: the first gesture lets it
+    // run (some browsers allow it only then), and it stops again at once if
+    // the program has nothing to play.
+    context.onstatechange = function() {
+      if (context.state !== 'running') return;
+      ZottelWeb.soundAllowed = true;
+      if (!ZottelWeb.soundWanted) ZottelWeb.settle(context.suspend());
+    };
+    // Browsers let sound start only from a gesture; this does it at every
+    // gesture in case the browser suspended it again.
+    ['pointerup', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
+      window.addEventListener(type, ZottelWeb.gesture, { capture: true, passive: true });
+    });
+  },
+
+  zottel_web_sound_wanted__deps: ['$ZottelWeb'],
+  zottel_web_sound_wanted: function(wanted) {
+    ZottelWeb.soundWanted = !!wanted;
+    var context = ZottelWeb.context;
+    if (!context) return;
+    if (wanted && ZottelWeb.soundAllowed) ZottelWeb.resumeSound();
+    else if (!wanted && context.state === 'running') ZottelWeb.settle(context.suspend());
   },
 
   zottel_web_presented: function(lit) {
