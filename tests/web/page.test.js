@@ -20,6 +20,10 @@ test('the page shows the logo, then a tap on "start" reaches the menu', async ()
                                        `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1', 'shot menu']);
   const view = await web.openPage(session, { device: 'phonePortrait' });
   await web.waitForPicture(view, logo, 'the logo');
+  // The fade in has 17 steps, each waiting for a retrace of its own: the
+  // page shows most of them, not just the first and the last.
+  const frames = await view.page.evaluate(() => zottelTiming.frames);
+  assert.ok(frames >= 10, `the logo faded in with ${frames} frames`);
   await web.waitForPicture(view, reference.options, 'the options screen');
   await web.tap(view, web.places.start);
   await web.waitForPicture(view, reference.menu, 'the menu');

@@ -90,6 +90,7 @@ private:
     void PointerAt(int windowX, int windowY);
     bool ScriptDrivesPointer() const { return script_.Loaded() && !script_.Finished(); }
     uint64_t WakeUs() const;
+    bool RefreshDue(uint64_t now, uint64_t deadline) const;
     void Rest(uint64_t until);
 
     SdlVideo sdl_;
@@ -132,7 +133,7 @@ void SdlHost::Idle(IdleReason reason) {
 
 void SdlHost::WaitUntil(uint64_t until) {
     for (uint64_t now = NowUs(); now < until; now = NowUs()) {
-        if (now - lastPumpUs_ >= kPumpEveryUs) {
+        if (now - lastPumpUs_ >= kPumpEveryUs || RefreshDue(now, until)) {
             Service(until);
             now = NowUs();
         }
@@ -145,6 +146,12 @@ void SdlHost::DisplayChanged() {
     lastRefreshUs_ = NowUs();
 }
 
+// A wait shorter than a look for events (a page's) still shows what changed
+// once a frame: a fade's steps each come in a wait of their own.
+bool SdlHost::RefreshDue(uint64_t now, uint64_t deadline) const {
+    return now - lastRefreshUs_ >= window_.RefreshIntervalUs() && now + kRefreshRoomUs <= deadline;
+}
+
 // Events, due timer ticks, and a refresh when one is due and the wait leaves
 // room for it.
 void SdlHost::Service(uint64_t deadline) {
@@ -152,8 +159,7 @@ void SdlHost::Service(uint64_t deadline) {
     DeliverDueTicks();
     const uint64_t now = NowUs();
     audio_.Pace(now);
-    if (now - lastRefreshUs_ < window_.RefreshIntervalUs() || now + kRefreshRoomUs > deadline)
-        return;
+    if (!RefreshDue(now, deadline)) return;
     lastRefreshUs_ = now;
     window_.Show();
 }

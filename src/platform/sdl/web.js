@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
       Module['yieldCounts'] = function() {
         return { yields: ZottelWeb.yields, short: ZottelWeb.shortYields };
       };
+      ZottelWeb.prepareAudio();
       ZottelWeb.channel = new MessageChannel();
       ZottelWeb.channel.port1.onmessage = ZottelWeb.resume;
       // Input wakes a waiting program at once: as a message, so that SDL has
@@ -39,6 +40,39 @@ mergeInto(LibraryManager.library, {
     context: null,
     soundWanted: true,
     soundAllowed: false,
+    // SDL plays into this context when it finds one. Long device buffers
+    // ('playback') cost a fraction of the CPU of the default ones, for some
+    // 60 ms more delay; at the stream's own rate the browser resamples, not
+    // the program. Made as this script loads, while the program is still
+    // being compiled: making one takes the page's thread some 70 ms.
+    prepareAudio: function() {
+      var Context = typeof AudioContext !== 'undefined' ? AudioContext :
+                    typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
+      if (!Context || ZottelWeb.context) return;
+      var context = null;
+      [{ latencyHint: 'playback', sampleRate: 44100 }, { latencyHint: 'playback' }, undefined]
+        .forEach(function(options) {
+          if (context) return;
+          try { context = new Context(options); } catch (error) { context = null; }
+        });
+      if (!context) return;
+      Module['SDL2'] = Module['SDL2'] || {};
+      Module['SDL2'].audioContext = context;
+      ZottelWeb.context = context;
+      // Once allowed, the program says when it runs: the first gesture lets
+      // it run (some browsers allow it only then), and it stops again at
+      // once if the program has nothing to play.
+      context.onstatechange = function() {
+        if (context.state !== 'running') return;
+        ZottelWeb.soundAllowed = true;
+        if (!ZottelWeb.soundWanted) ZottelWeb.settle(context.suspend());
+      };
+      // Browsers let sound start only from a gesture; this does it at every
+      // gesture in case the browser suspended it again.
+      ['pointerup', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
+        window.addEventListener(type, ZottelWeb.gesture, { capture: true, passive: true });
+      });
+    },
     gesture: function() {
       if (ZottelWeb.soundWanted || !ZottelWeb.soundAllowed) ZottelWeb.resumeSound();
     },
@@ -80,38 +114,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The page's sound: SDL plays into this context when it finds one. Long
-  // device buffers ('playback') cost a fraction of the CPU of the default
-  // ones, for some 60 ms more delay; at the stream's own rate the browser
-  // resamples, not the program.
+  // Before SDL opens its audio: the context made at load, or made now.
   zottel_web_prepare_audio__deps: ['$ZottelWeb'],
   zottel_web_prepare_audio: function() {
-    var Context = typeof AudioContext !== 'undefined' ? AudioContext :
-                  typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
-    if (!Context || (Module['SDL2'] && Module['SDL2'].audioContext)) return;
-    var context = null;
-    [{ latencyHint: 'playback', sampleRate: 44100 }, { latencyHint: 'playback' }, undefined]
-      .forEach(function(options) {
-        if (context) return;
-        try { context = new Context(options); } catch (error) { context = null; }
-      });
-    if (!context) return;
-    Module['SDL2'] = Module['SDL2'] || {};
-    Module['SDL2'].audioContext = context;
-    ZottelWeb.context = context;
-    // Once allowed, the program says when it runs: the first gesture lets it
-    // run (some browsers allow it only then), and it stops again at once if
-    // the program has nothing to play.
-    context.onstatechange = function() {
-      if (context.state !== 'running') return;
-      ZottelWeb.soundAllowed = true;
-      if (!ZottelWeb.soundWanted) ZottelWeb.settle(context.suspend());
-    };
-    // Browsers let sound start only from a gesture; this does it at every
-    // gesture in case the browser suspended it again.
-    ['pointerup', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
-      window.addEventListener(type, ZottelWeb.gesture, { capture: true, passive: true });
-    });
+    ZottelWeb.prepareAudio();
   },
 
   zottel_web_sound_wanted__deps: ['$ZottelWeb'],
