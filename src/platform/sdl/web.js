@@ -40,9 +40,9 @@ mergeInto(LibraryManager.library, {
     context: null,
     soundWanted: true,
     soundAllowed: false,
-    // SDL plays into this context when it finds one. Long device buffers
-    // ('playback') cost a fraction of the CPU of the default ones, for some
-    // 60 ms more delay; at the stream's own rate the browser resamples, not
+    // SDL plays into this context when it finds one. Device buffers of
+    // 50 ms cost a third of the CPU of the default ones (10 ms), for some
+    // 40 ms more delay; at the stream's own rate the browser resamples, not
     // the program. Made as this script loads, while the program is still
     // being compiled: making one takes the page's thread some 70 ms.
     prepareAudio: function() {
@@ -50,7 +50,7 @@ mergeInto(LibraryManager.library, {
                     typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
       if (!Context || ZottelWeb.context) return;
       var context = null;
-      [{ latencyHint: 'playback', sampleRate: 44100 }, { latencyHint: 'playback' }, undefined]
+      [{ latencyHint: 0.05, sampleRate: 44100 }, { latencyHint: 0.05 }, undefined]
         .forEach(function(options) {
           if (context) return;
           try { context = new Context(options); } catch (error) { context = null; }
