@@ -59,6 +59,7 @@ mergeInto(LibraryManager.library, {
       Module['SDL2'] = Module['SDL2'] || {};
       Module['SDL2'].audioContext = context;
       ZottelWeb.context = context;
+      ZottelWeb.soundAllowed = context.state === 'running';
       // Once allowed, the program says when it runs: the first gesture lets
       // it run (some browsers allow it only then), and it stops again at
       // once if the program has nothing to play.
