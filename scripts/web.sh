@@ -245,8 +245,12 @@ version=$(cd "$out" && cat $files | sha256sum | cut -c1-12)
 list=$(printf '"./"'; for f in $files; do printf ', "%s"' "$f"; done)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$list]|" web/sw.js >"$out/sw.js"
 
-gz=$(cd "$out" && for f in index.html page.css page.js zottel.js zottel.wasm sw.js manifest.webmanifest; do
-  gzip -9 -c "$f" | wc -c; done | awk '{ s += $1 } END { printf "%d", s / 1024 }')
+# Every file but the data, gzipped as tests/web/measure.js counts them.
+gz=$(node -e '
+  const fs = require("fs"), zlib = require("zlib"), dir = process.argv[1];
+  const files = fs.readdirSync(dir).filter((f) => f !== "zottel.data");
+  const bytes = files.reduce((s, f) => s + zlib.gzipSync(fs.readFileSync(dir + "/" + f), { level: 9 }).length, 0);
+  console.log((bytes / 1024).toFixed(0));' "$out")
 echo "Built $out/ (page files $gz KB gzipped, data $(($(wc -c <"$out/zottel.data") / 1024)) KB)"
 
 case $action in
