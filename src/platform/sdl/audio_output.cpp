@@ -14,8 +14,10 @@ namespace {
 
 // Small buffers keep a speaker tone close to the moment the program set it.
 // A page's buffers are filled on its one thread, each a wake of the browser:
-// there fewer, longer ones (23 ms).
-constexpr uint16_t kBufferFrames = Web::kInBrowser ? 1024 : 512;
+// there fewer, longer ones (46 ms), as long as the device's own (web.js), so
+// that they come evenly: several to one device buffer come in a burst, which
+// the stream would take for drift and follow.
+constexpr uint16_t kBufferFrames = Web::kInBrowser ? 2048 : 512;
 // A page stops its sound after this long without any, and starts it again
 // within a service pass (16 ms) of the next, well inside the stream's
 // latency, so nothing of it is lost.

@@ -41,16 +41,18 @@ mergeInto(LibraryManager.library, {
     soundWanted: true,
     soundAllowed: false,
     // SDL plays into this context when it finds one. Device buffers of
-    // 50 ms cost a third of the CPU of the default ones (10 ms), for some
-    // 40 ms more delay; at the stream's own rate the browser resamples, not
-    // the program. Made as this script loads, while the program is still
-    // being compiled: making one takes the page's thread some 70 ms.
+    // 2048 frames, as long as the host's (audio_output.cpp), cost a third of
+    // the CPU of the default ones (10 ms), for some 40 ms more delay; at the
+    // stream's own rate the browser resamples, not the program. Made as this
+    // script loads, while the program is still being compiled: making one
+    // takes the page's thread some 70 ms.
     prepareAudio: function() {
       var Context = typeof AudioContext !== 'undefined' ? AudioContext :
                     typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
       if (!Context || ZottelWeb.context) return;
       var context = null;
-      [{ latencyHint: 0.05, sampleRate: 44100 }, { latencyHint: 0.05 }, undefined]
+      var buffer = 2048 / 44100;
+      [{ latencyHint: buffer, sampleRate: 44100 }, { latencyHint: buffer }, undefined]
         .forEach(function(options) {
           if (context) return;
           try { context = new Context(options); } catch (error) { context = null; }
