@@ -175,8 +175,10 @@ TEST_F(AudioTest, TheStreamReanchorsOnlyWhenTheDeviceDriftsBeyondTheTolerance) {
     RenderFrames(4410);         // 100 ms handed to the device
     Audio::SyncStream(105000);  // the device 5 ms behind the clock: kept
     EXPECT_EQ(Audio::FrameAtUs(200000), static_cast<uint64_t>(0.2236 * kRate));
+    EXPECT_EQ(Audio::TimesAnchoredAgain(), 0u);
     Audio::SyncStream(107000);  // 7 ms behind: the origin moves by 7 ms
     EXPECT_EQ(Audio::FrameAtUs(207000), static_cast<uint64_t>(0.2236 * kRate));
+    EXPECT_EQ(Audio::TimesAnchoredAgain(), 1u);
 }
 
 // A page's sound starts suspended until the first tap, and is stopped while

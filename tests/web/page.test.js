@@ -125,6 +125,14 @@ test('the sound stops while nothing sounds and plays again with the next song', 
   await web.click(view, web.places.musicSign);  // music on: the title song again
   await stateBecomes('running');
   await view.page.waitForFunction(() => zottelLoudest() > 0.01, null, { timeout: 5000 });
+  // The device pulls evenly: the stream keeps its clock instead of following
+  // bursts of callbacks (as it did 46 times a second when the script's
+  // buffers were half the device's).
+  const anchored = () => view.page.evaluate(() => Module._zottel_web_stream_anchored());
+  const before = await anchored();
+  await view.page.waitForTimeout(5000);
+  const followed = (await anchored()) - before;
+  assert.ok(followed <= 25, `the stream followed the device ${followed} times in 5 s`);
   await view.context.close();
 });
 

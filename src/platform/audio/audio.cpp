@@ -38,6 +38,7 @@ struct Stream {
     uint32_t latencyUs = 0;
     uint32_t toleranceUs = 0;
     uint64_t rendered = 0;
+    uint64_t anchored = 0;  // times SyncStream moved the origin
     std::deque<Event> pending;
 };
 
@@ -206,7 +207,13 @@ void SyncStream(uint64_t nowUs) {
         stream.rendered = static_cast<uint64_t>(expected);
     } else if (drift > window || drift < -window) {
         stream.originUs = nowUs - stream.rendered * 1000000 / kSampleRateHz;
+        ++stream.anchored;
     }
+}
+
+uint64_t TimesAnchoredAgain() {
+    const std::lock_guard guard(lock);
+    return stream.anchored;
 }
 
 bool Silent() {

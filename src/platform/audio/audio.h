@@ -64,6 +64,9 @@ void StartStream(uint64_t nowUs, uint32_t latencyUs, uint32_t toleranceUs = 0);
 // A device that fell behind by more than the latency while nothing sounded
 // skips the frames it missed instead (the changes due in them are applied).
 void SyncStream(uint64_t nowUs);
+// How often SyncStream moved the stream's origin since Reset: a device that
+// pulls unevenly makes it follow its jitter, and changes lose their samples.
+uint64_t TimesAnchoredAgain();
 // Nothing sounds and no change waits to be rendered: a host may stop its
 // device until this is false again.
 bool Silent();

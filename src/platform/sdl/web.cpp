@@ -6,6 +6,8 @@
 #include <adplug/adplug.h>
 #include <emscripten/emscripten.h>
 
+#include "platform/audio/audio.h"
+
 // AdPlug's players read their song database from here, empty unless a
 // program sets one (AdPlug defines it so, next to its table of every player).
 // Defined here, the link takes only the one player the music driver uses
@@ -62,6 +64,12 @@ bool PadKey(int character, SDL_Keysym& key) {
 }
 
 }  // namespace
+
+// For the page's tests: how often the sound stream followed the device's
+// pace (platform/audio/audio.h).
+extern "C" EMSCRIPTEN_KEEPALIVE double zottel_web_stream_anchored() {
+    return static_cast<double>(Machine::Audio::TimesAnchoredAgain());
+}
 
 // The page's digit pad is a keyboard of this host: a press arrives as the key
 // press of a real keyboard, read at the program's next look for input.
