@@ -43,9 +43,9 @@ mergeInto(LibraryManager.library, {
     // SDL plays into this context when it finds one. Device buffers of
     // 2048 frames, as long as the host's (audio_output.cpp), cost a third of
     // the CPU of the default ones (10 ms), for some 70-100 ms more delay; at
-    // the stream's own rate the browser resamples, not the program. Made as this
-    // script loads, while the program is still being compiled: making one
-    // takes the page's thread some 70 ms.
+    // the stream's own rate the browser resamples, not the program. Made as
+    // this script loads, while the program is still being compiled: making
+    // one takes the page's thread some 70 ms.
     prepareAudio: function() {
       var Context = typeof AudioContext !== 'undefined' ? AudioContext :
                     typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
