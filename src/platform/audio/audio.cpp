@@ -114,11 +114,15 @@ void ApplyDue(uint64_t frame) {
     }
 }
 
+bool NothingSounds() {
+    return SpeakerSynth::Silent() && !SongPlayer::Sounding();
+}
+
 // Nothing sounds and nothing changes in the next `frames` frames.
 bool Quiet(uint32_t frames) {
     const bool changes =
         !stream.pending.empty() && stream.pending.front().frame < stream.rendered + frames;
-    return !changes && SpeakerSynth::Silent() && !SongPlayer::Sounding();
+    return !changes && NothingSounds();
 }
 
 void Mix(float* mix, uint32_t frames) {
@@ -199,7 +203,7 @@ void SyncStream(uint64_t nowUs) {
     const int64_t expected = static_cast<int64_t>(FrameAtLocked(nowUs)) - latency;
     const int64_t drift = static_cast<int64_t>(stream.rendered) - expected;
     const int64_t window = int64_t{stream.toleranceUs} * kSampleRateHz / 1000000;
-    if (drift < -latency && SpeakerSynth::Silent() && !SongPlayer::Sounding()) {
+    if (drift < -latency && NothingSounds()) {
         // A device that stood still while nothing sounded (a page's sound
         // not yet allowed, or stopped to save power) passes over the silence
         // it missed: what the program does next sounds at its own time.
@@ -218,7 +222,7 @@ uint64_t TimesAnchoredAgain() {
 
 bool Silent() {
     const std::lock_guard guard(lock);
-    return stream.pending.empty() && SpeakerSynth::Silent() && !SongPlayer::Sounding();
+    return stream.pending.empty() && NothingSounds();
 }
 
 uint64_t FrameAtUs(uint64_t us) {
