@@ -2,6 +2,7 @@
 # Checks from the includes that the modules depend one way only:
 #
 #   shell -> games -> devices -> graphics -> archive -> runtime -> platform -> host
+#     -> output
 #
 #   shell     src/shell/
 #   games     src/games/
@@ -12,6 +13,8 @@
 #             which needs its stop and its heap)
 #   platform  src/platform/ and src/platform/audio/: the stand-in machine
 #   host      every other folder of src/platform/ (sdl/, headless/, ...)
+#   output    src/output/: how every file is written (the machine, the hosts,
+#             the runner and the tools write through it)
 #
 # Beside the order, on the runner's side, stand the runner's own modules
 # (src/tasks/, a teacher's task file): each includes no other module and is
@@ -38,7 +41,7 @@ src=${1:-"$(dirname "$0")/../src"}
 cd "$src" || exit 2
 
 declare -A rank=([shell]=0 [games]=1 [devices]=2 [graphics]=3 [archive]=4 [runtime]=5
-                 [platform]=6 [host]=7)
+                 [platform]=6 [host]=7 [output]=8)
 
 # Sets `module` to the module of a path relative to src/ (a file or a header).
 module_of() {
@@ -52,6 +55,7 @@ module_of() {
     platform/audio/*) module=platform ;;
     platform/*/*) module=host ;;
     platform/*) module=platform ;;
+    output/*) module=output ;;
     tasks/*) module=runner ;;
     *) module="" ;;
   esac

@@ -5,11 +5,15 @@
 # program or its data changed on purpose and the demos' test says so; look
 # at the result with `zottel --replay NAME` before committing it.
 #
-#   [KEEP=DIR] scripts/record-demos.sh [ZOTTEL]   (default: build/release/zottel)
+#   [KEEP=DIR] scripts/record-demos.sh [ZOTTEL]   (default: build/release/zottel,
+#                                                 brought up to date first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ $# -eq 0 ]; then
+  cmake --preset release >/dev/null && cmake --build --preset release
+fi
 zottel=${1:-build/release/zottel}
-[ -x "$zottel" ] || { echo "record-demos: build first (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
+[ -x "$zottel" ] || { echo "record-demos: no program $zottel" >&2; exit 2; }
 # The scripts' screenshots are for looking at the demos: kept in a folder
 # that goes away (scripts/record-demos.sh KEEP=DIR keeps them there).
 shots=${KEEP:-$(mktemp -d)}

@@ -107,7 +107,9 @@ source_versions() {
 }
 source_version() {
   local v
-  v=$(source_versions "$1" | head -n1)
+  # All of the list is read (sed, not head): under pipefail a writer cut off
+  # by an early exit would fail the script now and then.
+  v=$(source_versions "$1" | sed -n 1p)
   [ -n "$v" ] || { echo "web.sh: no source package $1 found" >&2; exit 1; }
   echo "$v"
 }
@@ -117,7 +119,7 @@ binio_version=$(source_version libbinio)
 adplug_version=$(source_version adplug)
 zlib_version=$(source_version zlib)
 png_version=$(source_version libpng1.6)
-compiler=$(emcc --version | head -n1)
+compiler=$(emcc --version | sed -n 1p)
 # Bump when the way the libraries are built changes.
 recipe=2
 key=$(printf '%s\n' "$recipe" "$sdl_version" "$binio_version" "$adplug_version" \

@@ -23,6 +23,7 @@ cases=(
   "shell/menu.cpp|platform/headless/headless_host.h"
   "games/game7.cpp|tasks/tasks.h"                 # the runner's side
   "tasks/tasks.cpp|platform/platform.h"
+  "output/output_file.cpp|platform/platform.h"    # how files are written: below all
 )
 # file | line: host access above the platform
 raw=(

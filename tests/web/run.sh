@@ -13,12 +13,11 @@ if [ ! -f "$here/node_modules/.package-lock.json" ] ||
 fi
 
 # The tests compare with the native program: the headless runner and the
-# answers game 1 asks for.
+# answers game 1 asks for, both brought up to date (a build that is current
+# costs a second).
 cd "$root"
-[ -x build/release/zottel ] || { cmake --preset release >/dev/null && cmake --build --preset release; }
-[ -x build/asan/game1-answers ] || {
-  cmake --preset asan >/dev/null && cmake --build --preset asan --target game1-answers
-}
+cmake --preset release >/dev/null && cmake --build --preset release
+cmake --preset asan >/dev/null && cmake --build --preset asan --target game1-answers
 # Node 20's fetch trips Debian's emscripten, not the tests; the variable may
 # still be set by scripts/web.sh.
 unset NODE_OPTIONS

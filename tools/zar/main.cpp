@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 
+#include "output/output_file.h"
 #include "tasks/tasks.h"
 #include "zar_format.h"
 
@@ -20,11 +22,24 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Written beside the target and renamed over it when complete: a write that
+// fails leaves the old file as it was.
 void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw zar::ZarError("cannot write " + path.string());
+    std::string error;
+    if (!Output::WriteWhole({"", path.string()}, bytes, error)) throw zar::ZarError(error);
+}
+
+// An output that is one of the inputs would destroy it: refused before
+// anything is written (exit code 2).
+struct SameFile : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void RefuseSameFile(const fs::path& out, const std::vector<fs::path>& inputs) {
+    std::vector<Output::Named> named;
+    for (const fs::path& input : inputs) named.push_back({"input", input.string()});
+    if (std::string clash = Output::SameFile({"output", out.string()}, named); !clash.empty())
+        throw SameFile(clash);
 }
 
 // A folder stands for its regular files, sorted by name so that the archive
@@ -48,8 +63,10 @@ std::vector<fs::path> Inputs(int argc, char** argv) {
 }
 
 int Pack(const fs::path& out, int argc, char** argv) {
+    const std::vector<fs::path> inputs = Inputs(argc, argv);
+    RefuseSameFile(out, inputs);
     std::vector<zar::File> files;
-    for (const fs::path& path : Inputs(argc, argv)) {
+    for (const fs::path& path : inputs) {
         files.push_back({path.filename().string(), ReadFile(path)});
     }
     WriteFile(out, zar::Pack(files));
@@ -76,6 +93,7 @@ int Extract(const fs::path& archivePath, const fs::path& folder) {
             throw zar::ZarError("refusing to extract \"" + entry.Name + "\"");
         }
     }
+    for (const zar::Entry& entry : entries) RefuseSameFile(folder / entry.Name, {archivePath});
     fs::create_directories(folder);
     for (const zar::Entry& entry : entries) {
         auto first = archive.begin() + entry.Offset;
@@ -95,6 +113,7 @@ int Verify(const fs::path& archivePath) {
 // A teacher's task file into game 7's LINES.TXT; refused, with every problem,
 // unless the exercise can play it.
 int Lines(const std::string& tasksPath, const fs::path& out) {
+    RefuseSameFile(out, {tasksPath});
     std::vector<uint8_t> bytes;
     std::string reason;
     if (!Tasks::ReadFile(tasksPath, bytes, reason)) {
@@ -130,6 +149,9 @@ int main(int argc, char** argv) {
         if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
         if (command == "verify" && argc == 3) return Verify(argv[2]);
         if (command == "lines" && argc == 4) return Lines(argv[2], argv[3]);
+    } catch (const SameFile& error) {
+        std::cerr << "zar: " << error.what() << "; nothing written\n";
+        return 2;
     } catch (const std::exception& error) {
         std::cerr << "zar: " << error.what() << "\n";
         return 1;
