@@ -37,6 +37,7 @@ struct SameFile : std::runtime_error {
 
 void RefuseSameFile(const fs::path& out, const std::vector<fs::path>& inputs) {
     std::vector<Output::Named> named;
+    named.reserve(inputs.size());
     for (const fs::path& input : inputs) named.push_back({"input", input.string()});
     if (std::string clash = Output::SameFile({"output", out.string()}, named); !clash.empty())
         throw SameFile(clash);
@@ -66,6 +67,7 @@ int Pack(const fs::path& out, int argc, char** argv) {
     const std::vector<fs::path> inputs = Inputs(argc, argv);
     RefuseSameFile(out, inputs);
     std::vector<zar::File> files;
+    files.reserve(inputs.size());
     for (const fs::path& path : inputs) {
         files.push_back({path.filename().string(), ReadFile(path)});
     }
