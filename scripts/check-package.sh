@@ -32,10 +32,12 @@ app=org.zottel.Zottel
 
 has_files() {
   local missing=0
-  for f in usr/bin/zottel usr/share/zottel/ZOTTEL.ZAR usr/share/zottel/Zottel1.CMF \
+  for f in usr/games/zottel usr/share/zottel/ZOTTEL.ZAR usr/share/zottel/Zottel1.CMF \
     usr/share/zottel/demos/game1.zrec \
     usr/share/zottel/icons/zottel-64.png usr/share/applications/$app.desktop \
-    usr/share/metainfo/$app.metainfo.xml usr/share/man/man6/zottel.6.gz; do
+    usr/share/metainfo/$app.metainfo.xml usr/share/man/man6/zottel.6.gz \
+    usr/share/doc/zottel/copyright usr/share/doc/zottel/changelog.gz \
+    usr/share/doc/zottel/script.md usr/share/doc/zottel/recording.md; do
     [ -s "$root/$f" ] || { echo "missing: $f"; missing=1; }
   done
   for size in 16 22 24 32 48 64 128 256; do
@@ -43,13 +45,15 @@ has_files() {
     file "$icon" | grep -q "PNG image data, $size x $size" || { echo "no ${size}px icon"; missing=1; }
   done
   # Nothing of the build tree (loose resources, tests, tools) comes along.
-  local allowed="^usr/(bin/zottel|share/zottel/(ZOTTEL\.ZAR|Zottel[0-9]\.CMF|icons/zottel-64\.png"
+  local allowed="^usr/(games/zottel|share/doc/zottel/(copyright|changelog\.gz|(script|trace|recording)\.md)|share/zottel/(ZOTTEL\.ZAR|Zottel[0-9]\.CMF|icons/zottel-64\.png"
   allowed+="|demos/game[0-9]\.zrec)"
   allowed+="|share/(applications|metainfo|icons/hicolor/[0-9x]+/apps|man/man6)/[^/]+)\$"
   if (cd "$root" && find . -type f -printf '%P\n' | grep -Ev "$allowed"); then missing=1; fi
   return $missing
 }
 check "files" has_files
+# Debian's own checks of a package, at their default level: no error, no warning.
+check "lintian" lintian --fail-on error,warning "$deb"
 check "depends on SDL" sh -c "dpkg-deb -f '$deb' Depends | grep -q libsdl2"
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/$app.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml"
@@ -62,14 +66,14 @@ man_matches_help() {
   while read -r option value _; do
     case $value in [A-Z]*) option="$option $value" ;; esac
     grep -qF -- "$option" <<<"$page" || { echo "not in the manual page: $option"; status=1; }
-  done < <("$root/usr/bin/zottel" --help | grep '^  -')
+  done < <("$root/usr/games/zottel" --help | grep '^  -')
   return $status
 }
 check "manual page matches --help" man_matches_help
 
 # The launcher's command, found on the PATH as a desktop would find it.
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app.desktop")
-export PATH="$root/usr/bin:$PATH"
+export PATH="$root/usr/games:$PATH"
 printf 'ticks 60\nshot title\nquit\n' >"$work/script"
 headless() {
   $exec_line --headless --script "$work/script" --shots "$work" --trace "$work/trace" &&

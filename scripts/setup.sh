@@ -20,7 +20,7 @@ test=(
   libgtest-dev libbenchmark-dev
   clang clang-tidy clang-format libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick
-  desktop-file-utils appstream man-db file
+  desktop-file-utils appstream man-db file lintian
 )
 
 packages=("${play[@]}")
