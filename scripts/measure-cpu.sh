@@ -9,17 +9,19 @@
 #  1. bench/music_bench for every song: the stream's CPU per second of audio,
 #     paced as a sound device pulls it (the first 20 s of the song, and 10 s
 #     once 100 s have been played), in one go, and the most heap in use;
-#  2. the desktop program in a real window under Xvfb with SDL's dummy sound
-#     device, waiting on the options screen with its song, on the options
-#     screen with music off, and in the menu with its song: the whole
-#     process's CPU (/proc/PID/stat) over MEASURE_SECONDS (default 20) after
-#     SETTLE_SECONDS (default 25). All runs go at once, in one X server.
+#  2. the desktop program in a real window under Xvfb, playing through a
+#     private PulseAudio server (DESKTOP_AUDIO, see below), waiting on the
+#     options screen and in game 1, each with its song and with music off:
+#     the whole process's CPU (/proc/PID/stat) over MEASURE_SECONDS (default
+#     20) after SETTLE_SECONDS (default 45, when the songs' recordings are
+#     made), RUNS times (default 3; min, median and max). The programs of a
+#     run go at once, in one X server.
 # MEASURE_ONLY=bench or MEASURE_ONLY=desktop runs one part alone.
-# Needs xvfb-run and the build tools (scripts/setup.sh).
+# Needs xvfb-run, pulseaudio and the build tools (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 before_commit=${1:-ae5f374}
-settle=${SETTLE_SECONDS:-25}
+settle=${SETTLE_SECONDS:-45}
 measure=${MEASURE_SECONDS:-20}
 before=${BEFORE_DIR:-/tmp/zottel-before-$before_commit}
 after=$PWD
@@ -63,44 +65,99 @@ done
 fi
 [ "$only" = bench ] && exit 0
 
-printf 'wait\nticks 1\nclick 80 148\n' >"$work/off.script"
-printf 'wait\nticks 1\nclick 60 184\n' >"$work/menu.script"
-printf '# nothing: the options screen waits with its song\n' >"$work/on.script"
+
+# The scenes: the options screen with its song and with music off (the sign
+# clicked; its song fades out in 4 s), and game 1 waiting for the first
+# answer, with its song and without.
+printf 'wait\nticks 1\n' >"$work/on.script"
+printf 'wait\nticks 1\nclick 60 147\n' >"$work/off.script"
+printf 'wait\nticks 1\nclick 70 184\nwait\nticks 1\nclick 95 45\n' >"$work/game-on.script"
+printf 'wait\nticks 1\nclick 60 147\nwait\nticks 80\nclick 70 184\nwait\nticks 1\nclick 95 45\n' \
+  >"$work/game-off.script"
+
+# A sound server as a desktop has one, whose only output is a null sink (it
+# takes samples at a sound card's pace): Debian's pulseaudio, private to this
+# run. DESKTOP_AUDIO=dummy measures SDL's dummy device instead, =alsa SDL's
+# ALSA backend on ALSA's own null device.
+audio=${DESKTOP_AUDIO:-pulseaudio}
+runs=${RUNS:-3}
+server_pid=
+case $audio in
+  pulseaudio)
+    command -v pulseaudio >/dev/null || { echo "measure: needs pulseaudio (apt-get install pulseaudio)" >&2; exit 2; }
+    mkdir -p "$work/pulse-home" "$work/pulse-run"
+    chmod 700 "$work/pulse-run"
+    cat >"$work/pulse.pa" <<PA
+load-module module-native-protocol-unix auth-anonymous=1 socket=$work/pulse.sock
+load-module module-null-sink sink_name=null
+set-default-sink null
+PA
+    HOME=$work/pulse-home XDG_RUNTIME_DIR=$work/pulse-run \
+      pulseaudio -n -F "$work/pulse.pa" --exit-idle-time=-1 --daemonize=no >"$work/pulse.log" 2>&1 &
+    server_pid=$!
+    trap 'kill $server_pid 2>/dev/null; wait $server_pid 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 50); do [ -S "$work/pulse.sock" ] && break; sleep 0.1; done
+    [ -S "$work/pulse.sock" ] || { cat "$work/pulse.log" >&2; exit 2; }
+    sound_env="PULSE_SERVER=unix:$work/pulse.sock SDL_AUDIODRIVER=pulseaudio"
+    backend="SDL's PulseAudio backend, private pulseaudio $(pulseaudio --version | awk '{print $2}') with a null sink"
+    ;;
+  alsa)
+    sound_env="SDL_AUDIODRIVER=alsa AUDIODEV=null"
+    backend="SDL's ALSA backend on ALSA's null device"
+    ;;
+  dummy)
+    sound_env="SDL_AUDIODRIVER=dummy"
+    backend="SDL's dummy sound device"
+    ;;
+  *) echo "measure: DESKTOP_AUDIO is pulseaudio, alsa or dummy" >&2; exit 2 ;;
+esac
 
 cat >"$work/desktop.sh" <<INNER
 #!/usr/bin/env bash
 set -euo pipefail
 hz=\$(getconf CLK_TCK)
 cpu() { awk '{print \$14 + \$15}' "/proc/\$1/stat"; }
-declare -A pids
+declare -A pids start
 for which in before after; do
   tree=\$([ "\$which" = before ] && echo "$before" || echo "$after")
-  for scene in on off menu; do
-    SDL_AUDIODRIVER=dummy "\$tree/build/release/zottel" --script "$work/\$scene.script" \
-      >/dev/null 2>&1 &
+  for scene in on off game-on game-off; do
+    env $sound_env "\$tree/build/release/zottel" --script "$work/\$scene.script" \
+      >"$work/\$which-\$scene.log" 2>&1 &
     pids[\$which-\$scene]=\$!
   done
 done
 sleep $settle
-declare -A start
 for key in "\${!pids[@]}"; do start[\$key]=\$(cpu "\${pids[\$key]}"); done
 sleep $measure
-for which in before after; do
-  for scene in on off menu; do
-    key=\$which-\$scene
-    case \$scene in
-      on) label="options screen, song playing" ;;
-      off) label="options screen, music off" ;;
-      menu) label="menu, song playing" ;;
-    esac
-    awk -v t=\$((\$(cpu "\${pids[\$key]}") - start[\$key])) -v hz="\$hz" -v s=$measure \
-      -v which="\$which" -v label="\$label" \
-      'BEGIN { printf "%-6s %-28s %5.2f %% of one core\\n", which, label, t * 100 / hz / s }'
-  done
+for key in "\${!pids[@]}"; do
+  awk -v t=\$((\$(cpu "\${pids[\$key]}") - start[\$key])) -v hz="\$hz" -v s=$measure -v key="\$key" \
+    'BEGIN { printf "%s %.2f\\n", key, t * 100 / hz / s }'
 done
 for pid in "\${pids[@]}"; do kill -TERM "\$pid"; done
 wait
 INNER
 chmod +x "$work/desktop.sh"
-echo "== desktop, waiting (SDL dummy sound device, ${measure} s after ${settle} s)"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/desktop.sh"
+echo "== desktop, waiting: the process's CPU over ${measure} s after ${settle} s, $runs runs"
+echo "   sound: $backend"
+for run in $(seq "$runs"); do
+  echo "   run $run: load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/desktop.sh" >>"$work/figures.txt"
+done
+if grep -qi "no sound device\|device is gone" "$work"/*-*.log 2>/dev/null; then
+  echo "measure: a program ran without the sound device:" >&2
+  grep -li "no sound device\|device is gone" "$work"/*-*.log >&2
+fi
+for which in before after; do
+  for scene in on off game-on game-off; do
+    case $scene in
+      on) label="options screen, song playing" ;;
+      off) label="options screen, music off" ;;
+      game-on) label="spiel 1, song playing" ;;
+      game-off) label="spiel 1, music off" ;;
+    esac
+    awk -v key="$which-$scene" '$1 == key { print $2 }' "$work/figures.txt" | sort -n |
+      awk -v which="$which" -v label="$label" '{ v[NR] = $1 }
+        END { printf "%-6s %-30s min %.2f  median %.2f  max %.2f  %% of one core\n",
+                     which, label, v[1], v[int((NR + 1) / 2)], v[NR] }'
+  done
+done

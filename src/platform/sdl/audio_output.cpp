@@ -18,8 +18,8 @@ namespace {
 // that they come evenly: several to one device buffer come in a burst, which
 // the stream would take for drift and follow.
 constexpr uint16_t kBufferFrames = Web::kInBrowser ? 2048 : 512;
-// A page stops its sound after this long without any, and starts it again
-// within a service pass (16 ms) of the next, well inside the stream's
+// The sound stops after this long without any, and starts again within a
+// service pass (4 ms, a page's 16 ms) of the next, inside the stream's
 // latency, so nothing of it is lost.
 constexpr uint64_t kRestAfterUs = 1000000;
 // Beyond one buffer: room for the device to drift by kToleranceUs and for the
@@ -64,23 +64,29 @@ bool AudioOutput::Open(const Clock& clock) {
 bool AudioOutput::TryOpen() {
     Web::PrepareAudio();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec wanted{};
-    wanted.freq = static_cast<int>(Audio::kSampleRateHz);
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = kBufferFrames;
-    wanted.callback = &AudioOutput::Fill;
-    wanted.userdata = this;
-    SDL_AudioSpec got{};
-    // No changes allowed: SDL converts to whatever the device wants, so the
-    // stream keeps its own rate and format.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-    if (device_ == 0) {
+    wanted_ = SDL_AudioSpec{};
+    wanted_.freq = static_cast<int>(Audio::kSampleRateHz);
+    wanted_.format = AUDIO_S16SYS;
+    wanted_.channels = 1;
+    wanted_.samples = kBufferFrames;
+    wanted_.callback = &AudioOutput::Fill;
+    wanted_.userdata = this;
+    if (!OpenDevice()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    bufferFrames_ = got.samples;
     subsystemOpen_ = true;
+    available_ = true;
+    return true;
+}
+
+// Paused. No changes allowed: SDL converts to whatever the device wants, so
+// the stream keeps its own rate and format.
+bool AudioOutput::OpenDevice() {
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted_, &got, 0);
+    if (device_ == 0) return false;
+    bufferFrames_ = got.samples;
     return true;
 }
 
@@ -91,18 +97,33 @@ void AudioOutput::Start() {
     SDL_PauseAudioDevice(device_, 0);
 }
 
-// A desktop's audio thread wakes as often with its device paused, so only a
-// page stops its sound.
 void AudioOutput::Pace(uint64_t nowUs) {
-    if (!Web::kInBrowser || !device_) return;
+    if (!available_) return;
     if (!Audio::Silent()) {
         quietSinceUs_ = nowUs;
-        if (playing_) return;
-        playing_ = true;
-        Web::SoundWanted(true);
+        if (!playing_) Play(true);
     } else if (playing_ && nowUs - quietSinceUs_ >= kRestAfterUs) {
+        Play(false);
+    }
+}
+
+// A paused SDL device still wakes its thread for every buffer (it plays
+// silence), so the desktop's is closed at rest. Opened again, its first
+// callback passes over the silence it missed (Audio::SyncStream).
+void AudioOutput::Play(bool on) {
+    playing_ = on;
+    if constexpr (Web::kInBrowser) {
+        Web::SoundWanted(on);
+    } else if (!on) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    } else if (OpenDevice()) {
+        SDL_PauseAudioDevice(device_, 0);
+    } else {
+        // Nobody renders now: the stream folds its changes in by itself.
+        std::fputs("zottel: the sound device is gone, playing silently\n", stderr);
+        available_ = false;
         playing_ = false;
-        Web::SoundWanted(false);
     }
 }
 

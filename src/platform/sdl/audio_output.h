@@ -25,18 +25,27 @@ public:
     // Anchors the stream at the machine clock and lets the device play.
     // Called once the machine is running.
     void Start();
-    bool IsOpen() const { return device_ != 0; }
-    // Called at every service pass of the program's thread: in the browser,
-    // stops the device while the machine makes no sound, starts it again
-    // when it does.
+    // Whether the machine has sound output at all (the device may be at rest).
+    bool IsOpen() const { return available_; }
+    // Called at every service pass of the program's thread: stops the device
+    // after a second in which the machine made no sound (closed, so that no
+    // thread wakes for it; a page's is suspended), starts it again as soon as
+    // it does. The stream's latency covers the restart: the first sound keeps
+    // its own sample.
     void Pace(uint64_t nowUs);
+    // Whether the device runs now (not at rest).
+    bool Playing() const { return playing_; }
 
 private:
     static void Fill(void* self, uint8_t* stream, int bytes);
     bool TryOpen();
+    bool OpenDevice();
+    void Play(bool on);
 
     SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec wanted_{};
     uint32_t bufferFrames_ = 0;
+    bool available_ = false;
     const Clock* clock_ = nullptr;
     bool subsystemOpen_ = false;
     bool playing_ = true;
