@@ -17,7 +17,7 @@
 #             the runner and the tools write through it)
 #
 # Beside the order, on the runner's side, stand the runner's own modules
-# (src/tasks/, a teacher's task file): each includes no other module and is
+# (src/tasks/, a teacher's task file and lessons): each includes no other module and is
 # included by src/main.cpp only, so the program never sees them.
 #
 # 1. A file of the first seven includes only its own module and modules to its

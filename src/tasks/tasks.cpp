@@ -37,15 +37,6 @@ size_t Utf8Length(std::string_view text, size_t i) {
     return length;
 }
 
-bool IsUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8Length(text, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
@@ -204,11 +195,11 @@ std::string CheckEquation(const std::string& solution) {
     return {};
 }
 
-void CheckCount(Result& result) {
+void CheckCount(Result& result, int wholeLine, std::string_view whole) {
     const size_t count = result.Tasks.size();
     if (count < kCount) {
-        result.Problems.push_back({0, false,
-                                   "the file has " + std::to_string(count) + " task" +
+        result.Problems.push_back({wholeLine, false,
+                                   std::string(whole) + " has " + std::to_string(count) + " task" +
                                        (count == 1 ? "" : "s") +
                                        "; the exercise draws six from exactly nine, so " +
                                        std::to_string(kCount - count) + " more " +
@@ -246,13 +237,6 @@ void ParseLine(std::string_view raw, int number, Result& result) {
     result.Tasks.push_back(std::move(task));
 }
 
-void CapProblems(Result& result) {
-    if (result.Problems.size() <= kMaxProblems) return;
-    const size_t more = result.Problems.size() - kMaxProblems;
-    result.Problems.resize(kMaxProblems);
-    result.Problems.push_back({0, false, "and " + std::to_string(more) + " more problems"});
-}
-
 std::string Centred(const std::string& text) {
     const size_t left = (kPlaces - std::min(text.size(), kPlaces)) / 2;
     std::string placed = std::string(left, ' ') + text;
@@ -270,36 +254,70 @@ void PutRecord(std::vector<uint8_t>& out, const std::string& text) {
 
 }  // namespace
 
-bool Result::Refused() const {
-    return std::any_of(Problems.begin(), Problems.end(),
+bool IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8Length(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool AnyRefusal(std::span<const Problem> problems) {
+    return std::any_of(problems.begin(), problems.end(),
                        [](const Problem& p) { return !p.Warning; });
 }
 
-Result Parse(std::span<const uint8_t> bytes) {
+bool Result::Refused() const {
+    return AnyRefusal(Problems);
+}
+
+void SortProblems(std::vector<Problem>& problems) {
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.Line < b.Line; });
+    if (problems.size() <= kMaxProblems) return;
+    const size_t more = problems.size() - kMaxProblems;
+    problems.resize(kMaxProblems);
+    problems.push_back({0, false, "and " + std::to_string(more) + " more problems"});
+}
+
+Result ParseLines(std::span<const Line> lines, int wholeLine, std::string_view whole) {
     Result result;
+    for (const Line& line : lines) ParseLine(line.Text, line.Number, result);
+    CheckCount(result, wholeLine, whole);
+    return result;
+}
+
+std::optional<std::vector<Line>> SplitLines(std::span<const uint8_t> bytes,
+                                            std::vector<Problem>& problems) {
     if (bytes.empty()) {
-        result.Problems.push_back({0, false, "the file is empty"});
-        return result;
+        problems.push_back({0, false, "the file is empty"});
+        return std::nullopt;
     }
     if (bytes.size() > kMaxFileBytes) {
-        result.Problems.push_back(
+        problems.push_back(
             {0, false, "the file is larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB"});
-        return result;
+        return std::nullopt;
     }
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // an editor's byte order mark
-    int number = 0;
+    std::vector<Line> lines;
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        ParseLine(line, ++number, result);
+        lines.push_back({static_cast<int>(lines.size()) + 1, line});
         text.remove_prefix(std::min(end + 1, text.size()));
     }
-    CheckCount(result);
-    std::stable_sort(result.Problems.begin(), result.Problems.end(),
-                     [](const Problem& a, const Problem& b) { return a.Line < b.Line; });
-    CapProblems(result);
+    return lines;
+}
+
+Result Parse(std::span<const uint8_t> bytes) {
+    Result result;
+    const std::optional<std::vector<Line>> lines = SplitLines(bytes, result.Problems);
+    if (!lines) return result;
+    result = ParseLines(*lines, 0, "the file");
+    SortProblems(result.Problems);
     return result;
 }
 
@@ -320,13 +338,18 @@ std::string Describe(const std::string& file, const Problem& problem) {
 
 std::vector<std::string> Report(const std::string& program, const std::string& file,
                                 const Result& result, const std::string& consequence) {
-    const auto& problems = result.Problems;
-    if (problems.size() == 1 && problems[0].Line == 0 && result.Refused())
+    return Report(program, file, result.Problems, consequence);
+}
+
+std::vector<std::string> Report(const std::string& program, const std::string& file,
+                                std::span<const Problem> problems, const std::string& consequence) {
+    const bool refused = AnyRefusal(problems);
+    if (problems.size() == 1 && problems[0].Line == 0 && refused)
         return {program + ": " + Describe(file, problems[0])};
     std::vector<std::string> lines;
     lines.reserve(problems.size() + 1);
     for (const Problem& problem : problems) lines.push_back(Describe(file, problem));
-    if (result.Refused()) lines.push_back(program + ": " + file + " refused; " + consequence);
+    if (refused) lines.push_back(program + ": " + file + " refused; " + consequence);
     return lines;
 }
 

@@ -12,8 +12,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tasks {
@@ -48,6 +50,23 @@ struct Result {
 
 Result Parse(std::span<const uint8_t> bytes);
 
+// The task lines of a lesson's spiel 7 section, each with its number in the
+// lesson. Problems of the section as a whole (too few or too many tasks) are
+// given `wholeLine` and name it `whole` ("spiel 7"). Problems are not sorted.
+struct Line {
+    int Number = 0;
+    std::string_view Text;
+};
+Result ParseLines(std::span<const Line> lines, int wholeLine, std::string_view whole);
+// A teacher's file as numbered lines (CR LF or LF, a byte order mark passed
+// over); nothing, and the problem, for an empty or too large file.
+std::optional<std::vector<Line>> SplitLines(std::span<const uint8_t> bytes,
+                                            std::vector<Problem>& problems);
+// Whether text is UTF-8 (plain ASCII is).
+bool IsUtf8(std::string_view text);
+// Sorted by line, and cut to what a teacher reads at once.
+void SortProblems(std::vector<Problem>& problems);
+
 // "LINES.TXT": per task a 19-byte record of the line and one of the solution,
 // each one unused byte, the text centred in 16 places, CR LF.
 std::vector<uint8_t> EncodeLines(const std::vector<Task>& tasks);
@@ -60,6 +79,10 @@ std::string Describe(const std::string& file, const Problem& problem);
 // empty or too large file takes one line "PROGRAM: FILE: the file is empty".
 std::vector<std::string> Report(const std::string& program, const std::string& file,
                                 const Result& result, const std::string& consequence);
+std::vector<std::string> Report(const std::string& program, const std::string& file,
+                                std::span<const Problem> problems, const std::string& consequence);
+// Whether any of the problems refuses the file.
+bool AnyRefusal(std::span<const Problem> problems);
 
 // Reads a task file of at most kMaxFileBytes. On failure returns false and
 // says why in a few words ("no such file", "cannot be read", ...); the
