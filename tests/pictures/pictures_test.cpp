@@ -153,7 +153,7 @@ const CalmPlace kCalmPlaces[] = {
     {"BCKGRND4.PCX", Centred(144, 90, 150, 12), 1, "game 2's pattern and game 7's task line"},
     {"BCKGRND3.PCX", {88, 60, 236, 91}, 1, "game 4's fractions"},
     {"BCKGRND3.PCX", layout::kFractionWord, 1, "game 4's rating word"},
-    {"BCKGRND2.PCX", Centred(160, 86, 70, 12), 1, "the rating word of games 3 and 8"},
+    {"BCKGRND2.PCX", layout::kGridWord, 1, "the rating word of games 3 and 8"},
     {"BCKGRND6.PCX", Centred(160, 92, 20, 12), 1, "game 6's middle number"},
     {"MENU.PCX", {62, 58, 116, 67}, 1, "menu label 1"},
     {"MENU.PCX", {142, 175, 196, 184}, 1, "menu label 8"},
@@ -214,48 +214,54 @@ std::vector<GridBox> GridBoxes(int columns) {
 }
 
 // What shows around a box (through its transparent pixels) is one flat
-// colour, so no mark of the sums peeks out of a corner; the sum row stands
-// on another ground than the numbers, and with either grid size an "=" in
-// chalk stands in the gap before each row sum, where the other size draws a
-// box over it.
-TEST(SumGrid, SumsStandApartFromTheNumbersInBothSizes) {
+// colour, so nothing peeks out of a corner, and the sum row stands on another
+// ground than the numbers. While the grid of either size stands, the board
+// between its boxes is plain green; once it is gone, the word's chalk frame
+// and key show, and nothing else stands on the green.
+TEST(SumGrid, SumsStandApartAndTheRatingFrameShowsOnlyAfterTheGrid) {
     Picture picture = Decoded("BCKGRND2.PCX");
     Sprite box = DecodeSprite("BOX.SPR", Built("BOX.SPR"));
+    const Box green = {layout::kGridBoard.X0, layout::kGridBoard.Y0, layout::kGridBoard.X1,
+                       layout::kSumLedge.Y0 - 1};
     for (int columns : {3, 4}) {
-        Image screen = picture.Pixels;
+        Image covered(320, 200);
         std::set<Index> valueGround, sumRowGround;
         for (const GridBox& b : GridBoxes(columns)) {
             std::set<Index> ground;
             for (int y = 0; y < box.Pixels.Height; ++y) {
                 for (int x = 0; x < box.Pixels.Width; ++x) {
-                    Index p = box.Pixels.At(x, y);
-                    if (p == 0)
-                        ground.insert(screen.At(b.X + x, b.Y + y));
+                    if (box.Pixels.At(x, y) == 0)
+                        ground.insert(picture.Pixels.At(b.X + x, b.Y + y));
                     else
-                        screen.At(b.X + x, b.Y + y) = p;
+                        covered.At(b.X + x, b.Y + y) = 1;
                 }
             }
             EXPECT_EQ(ground.size(), 1u) << columns << " columns, box at " << b.X << "," << b.Y;
-            (b.Y > 120 ? sumRowGround
-             : b.Sum   ? ground
-                       : valueGround)
-                .insert(ground.begin(), ground.end());
+            (b.Y > 120 ? sumRowGround : valueGround).insert(ground.begin(), ground.end());
         }
-        EXPECT_EQ(valueGround.size(), 1u) << columns << " columns";
+        EXPECT_EQ(valueGround, std::set<Index>{pal::BoardGreen}) << columns << " columns";
         EXPECT_EQ(sumRowGround.size(), 1u) << columns << " columns";
         EXPECT_NE(valueGround, sumRowGround) << columns << " columns";
-        int gapLeft = layout::kGridColumnLeft + layout::kGridColumnStep * columns - 2;
-        for (int r = 0; r < 3; ++r) {
-            int rows = 0;
-            for (int y = layout::kGridRowTop + layout::kGridRowStep * r;
-                 y < layout::kGridRowTop + layout::kGridRowStep * r + 32; ++y) {
-                bool chalk = false;
-                for (int x = gapLeft; x < gapLeft + 8; ++x) chalk |= screen.At(x, y) == pal::Chalk;
-                rows += chalk;
+        std::set<Index> between;
+        for (int y = green.Y0; y <= green.Y1; ++y) {
+            for (int x = green.X0; x <= green.X1; ++x) {
+                if (!covered.At(x, y)) between.insert(picture.Pixels.At(x, y));
             }
-            EXPECT_EQ(rows, 4) << columns << " columns: the \"=\" before row sum " << r;
+        }
+        EXPECT_EQ(between, std::set<Index>{pal::BoardGreen}) << columns << " columns";
+    }
+    int outsideFrame = 0, chalk = 0;
+    for (int y = green.Y0; y <= green.Y1; ++y) {
+        for (int x = green.X0; x <= green.X1; ++x) {
+            const Box& f = layout::kGridWordFrame;
+            bool inFrame = x >= f.X0 && x <= f.X1 && y >= f.Y0 && y <= f.Y1 + 12;
+            Index p = picture.Pixels.At(x, y);
+            outsideFrame += !inFrame && p != pal::BoardGreen;
+            chalk += inFrame && p == pal::Chalk;
         }
     }
+    EXPECT_EQ(outsideFrame, 0) << "marks on the board beside the rating word";
+    EXPECT_GE(chalk, 4 * 30) << "the rating word's chalk frame";
 }
 
 // An option's sign shows as its face exactly the place that takes a click

@@ -55,11 +55,13 @@ const std::vector<FontRequirements>& FontsAndTexts() {
              {"?\?*?\?=?\?", "game 2 pattern centred at x = 144", 288},
              {"98-", "game 6 prompt"},
              {"-98", "game 5 step text"},
-             {"Super", "rating word (games 3, 4, 8)", 300},
-             {"Gut", "rating word", 300},
-             {"Geht so", "rating word", 300},
+             {"Super", "rating word (games 3, 4, 8): its frame and game 4's bench", 100},
+             {"Gut", "rating word", 100},
+             {"Geht so", "rating word", 100},
          },
-         14,
+         // The rating letters fill game 4's band of y = 120..140; numbers and
+         // signs keep to the 10 rows of the digits.
+         21,
          10,
          {{'_', 14}, {'+', 13}, {'-', 13}, {'*', 13}, {'=', 13}, {'/', 25}}},
         {"FONT3.FNT",

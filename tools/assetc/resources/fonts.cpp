@@ -158,6 +158,29 @@ void DrawByHand(std::vector<Glyph>& glyphs, const FontStyle& style) {
     }
 }
 
+// FONT2's letters serve only the rating words, which a child should read at
+// a glance: gold letters with a dark rim and a shadow, as game 1's big
+// rating, 17 rows to their baseline and 21 with descenders, all from one top
+// row (game 4 presents its rating band y = 120..140). Every letter a rating
+// word needs belongs in this list. The font's line height stays that of its
+// first glyph, the digits' 10 rows.
+constexpr const char* kRatingLetters = "SuperGthso";
+
+std::vector<Glyph> RatingLetters() {
+    FontStyle style{.Name = "FONT2.FNT",
+                    .File = kAndikaBold,
+                    .PixelSize = 18,
+                    .Fill = pal::TextGold,
+                    .FillTop = pal::TextGoldLight,
+                    .FillBottom = pal::TextGoldDark,
+                    .Outline = pal::TextOutline,
+                    .OutlineWidth = 1,
+                    .Shadow = pal::TextShadow,
+                    .ShadowDx = 1,
+                    .ShadowDy = 1};
+    return RenderFont(style, GlyphsFor(kRatingLetters));
+}
+
 // The exercises' numbers: ten rows of digit, white on a dark rim; the
 // fraction bars and operators have the widths game 4's layout counts on.
 Bytes Font2() {
@@ -168,13 +191,13 @@ Bytes Font2() {
                     .Fill = pal::TextWhite,
                     .Outline = pal::TextOutline,
                     .OutlineWidth = 1};
-    std::vector<GlyphRecipe> recipes =
-        With(GlyphsFor("0123456789?SuperGthso"),
-             {Shaped('+', Sign::Plus, 11, 13), Shaped('-', Sign::Bar, 11, 13),
-              Shaped('=', Sign::Equals, 11, 13), Shaped('*', Sign::Dot, 6, 13),
-              Shaped('_', Sign::Rule, 14), Shaped('/', Sign::Rule, 25)});
+    std::vector<GlyphRecipe> recipes = With(
+        GlyphsFor("0123456789?"), {Shaped('+', Sign::Plus, 11, 13), Shaped('-', Sign::Bar, 11, 13),
+                                   Shaped('=', Sign::Equals, 11, 13), Shaped('*', Sign::Dot, 6, 13),
+                                   Shaped('_', Sign::Rule, 14), Shaped('/', Sign::Rule, 25)});
     std::vector<Glyph> glyphs = RenderFont(style, recipes);
     DrawByHand(glyphs, style);
+    for (Glyph& letter : RatingLetters()) glyphs.push_back(std::move(letter));
     return EncodeFont(style.Name, glyphs);
 }
 

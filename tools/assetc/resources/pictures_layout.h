@@ -19,6 +19,8 @@ constexpr Box kGame1Marks = {64, 121, 272, 163};
 // The ground line the walking figure's feet are drawn on (its frames lie in
 // y = 120..180).
 constexpr int kGame1Ground = 179;
+// The Enter key's cap, right of the slate's right post.
+constexpr int kGame1Key[2] = {256, 101};
 
 // Games 2 and 7 ("BCKGRND4.PCX"): the numbers line centred on (144, 60), the
 // pattern or the 16-character task line on (144, 90), both FONT2.
@@ -34,21 +36,25 @@ constexpr Box kGridBoard = {53, 11, 269, 167};
 // and the sum row 6 pixels further out.
 constexpr int kGridColumnLeft = 58, kGridColumnStep = 40;
 constexpr int kGridRowTop = 16, kGridRowStep = 35;
-// The tray under the sum row (boxes at y = 127..158, x 58..215 at most), the
-// chalk line across its top, and where the "=" before the row sums goes in
-// each mode: between the third value column and the sum column at x = 184,
-// and between the fourth and the sum column at x = 224.
-constexpr Box kSumTray = {55, 121, 218, 163};
-constexpr int kSumLine = 122;
-constexpr int kSumEquals[2] = {178, 217};
-// Inside the fourth sum's box, clear of its rounded corners.
-constexpr Box kTrayRest = {188, 136, 207, 150};
+// The board's wooden ledge under the value rows, on which the sum row
+// stands (boxes at y = 127..158, x 58..215 at most), and the place on its
+// right end, right of the sums in both sizes, where the sponge lies.
+constexpr Box kSumLedge = {53, 120, 269, 167};
+constexpr Box kLedgeRest = {232, 138, 253, 155};
+// The rating word (FONT2's letters, 21 rows from y = 80, centred on x = 160)
+// and the chalk corners round it, which the boxes of both sizes hide.
+constexpr Box kGridWord = {110, 80, 210, 100};
+constexpr Box kGridWordFrame = {108, 72, 212, 105};
+constexpr int kGridKey[2] = {151, 102};  // the Enter key's cap below the word
 constexpr int kPoleX = 29;  // centre of the climbing pole; the figure stays within x = 4..55
 
 // Game 4 ("BCKGRND3.PCX"): numerators at y = 60, the fraction line at 70,
 // denominators at 80, from x = 88 to 236 with the solution.
 constexpr Box kFractionBoard = {80, 52, 246, 96};
-constexpr Box kFractionWord = {130, 118, 210, 134};  // the rating word at y = 120
+// The rating word, up to 100 pixels (FONT2's letters) centred on x = 170
+// from y = 120, and the Enter key's cap beside it.
+constexpr Box kFractionWord = {120, 120, 220, 140};
+constexpr int kFractionKey[2] = {222, 131};
 constexpr int kFractionGround = 186;
 
 // Game 5 ("BCKGRND5.PCX"): station centres and the centres of the step texts.

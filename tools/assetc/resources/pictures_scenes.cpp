@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "canvas.h"
+#include "error.h"
 #include "grid.h"
 #include "pictures_layout.h"
 #include "pictures_world.h"
@@ -66,6 +67,7 @@ Image Scene1() {
     world::Post(c, top.X1 - 17, top.Y1, 126);
     BoardOver(c, {top.X0 - 2, top.Y0 - 2, top.X1 + 2, top.Y1 + 2}, kSlateColours[0], 3);
     FillBox(c, top, pal::Ink);
+    c.Paste(world::EnterKey("BCKGRND1.PCX"), layout::kGame1Key[0], layout::kGame1Key[1]);
     // The fence board the marks are written on, low along the path.
     const Box& marks = layout::kGame1Marks;
     for (int x = marks.X0 + 6; x < marks.X1; x += 52)
@@ -208,104 +210,52 @@ bool PlaceHidden(Canvas& picture, UnderBoxes& under, const std::function<void(Ca
     return true;
 }
 
-// Confetti in the colours of the meadow's flowers, at fixed places, each bit
-// only where the boxes hide it.
-struct Bit {
-    double X, Y, Turn;
-    Index Colour;
-};
-void Confetti(Canvas& picture, UnderBoxes& under, const std::vector<Bit>& bits) {
-    for (const Bit& bit : bits) {
-        PlaceHidden(picture, under, [&](Canvas& c) {
-            cairo_t* cr = c.Cr();
-            cairo_save(cr);
-            cairo_translate(cr, bit.X, bit.Y);
-            cairo_rotate(cr, bit.Turn);
-            cairo_rectangle(cr, -3, -1.5, 6, 3);
-            cairo_restore(cr);
-            c.Use(bit.Colour);
-            cairo_fill(cr);
-        });
-    }
-}
-
-// The stage of the rating word (games 3 and 8): a burst of golden rays round
-// it and confetti beyond, the word's place itself flat board. The picture
-// cannot know which word comes, so the stage suits all three. Each piece is
-// drawn only where it lies wholly under a box of the grid, so the stage is
-// hidden while the grid stands and no gap cuts through a piece.
-void RatingStage(Canvas& picture) {
+// The rating word's frame (games 3 and 8): four chalk corners round its
+// place on the board, calm for every word, and below it the key that goes
+// on. Each lies wholly under a box of the grid in both sizes, so they show
+// only once the grid is gone.
+void RatingFrame(Canvas& picture) {
     UnderBoxes under;
-    const double cx = 160, cy = 86;
-    // Rays from an ellipse round the word, long and short by turns; a ray
-    // that would cross a gap between boxes turns a little, gets shorter or is
-    // left out.
-    for (int k = 0; k < 24; ++k) {
-        bool placed = false;
-        for (double length : {1.0, 0.8, 0.6, 0.45}) {
-            for (double turn : {0.0, 0.07, -0.07, 0.14, -0.14}) {
-                if (placed) break;
-                double t = k * 2 * kPi / 24 + 0.07 + turn;
-                double dx = std::cos(t), dy = std::sin(t) * 0.75, norm = std::hypot(dx, dy);
-                dx /= norm, dy /= norm;
-                double sx = cx + std::cos(t) * 42, sy = cy + std::sin(t) * 14;
-                double len = (k % 2 ? 16 : 28) * length, half = k % 2 ? 2.2 : 3.2;
-                placed = PlaceHidden(picture, under, [&](Canvas& c) {
-                    cairo_t* cr = c.Cr();
-                    cairo_new_path(cr);
-                    cairo_move_to(cr, sx - dy * half, sy + dx * half);
-                    cairo_line_to(cr, sx + dx * len, sy + dy * len);
-                    cairo_line_to(cr, sx + dy * half, sy - dx * half);
-                    cairo_close_path(cr);
-                    c.FillAndStroke(k % 2 ? pal::BellLight : pal::Bell, pal::BellDark, 1);
-                });
-            }
-        }
+    const Box& f = layout::kGridWordFrame;
+    const int arm = 10, drop = 8, thick = 2;
+    for (int corner = 0; corner < 4; ++corner) {
+        const bool right = corner % 2, bottom = corner / 2;
+        const int x = right ? f.X1 - thick + 1 : f.X0, y = bottom ? f.Y1 - thick + 1 : f.Y0;
+        const int armX = right ? f.X1 - arm + 1 : f.X0, armY = bottom ? f.Y1 - drop + 1 : f.Y0;
+        const bool placed = PlaceHidden(picture, under, [&](Canvas& c) {
+            c.FillRect(armX, y, arm, thick, pal::Chalk);
+            c.FillRect(x, armY, thick, drop, pal::Chalk);
+        });
+        if (!placed) Refuse("BCKGRND2.PCX", "a corner of the rating frame would show beside a box");
     }
-    Confetti(picture, under,
-             {{70, 28, 0.4, pal::FlowerPink},
-              {112, 22, -0.3, pal::FlowerYellow},
-              {150, 34, 0.9, pal::FlowerBlue},
-              {196, 26, -0.7, pal::FlowerPink},
-              {126, 40, 1.4, pal::FlowerWhite},
-              {170, 22, 0.1, pal::FlowerYellow},
-              {68, 62, -0.5, pal::FlowerYellow},
-              {66, 100, 0.2, pal::FlowerBlue},
-              {76, 112, 1.1, pal::FlowerPink}});
+    const Image key = world::EnterKey("BCKGRND2.PCX");
+    if (!PlaceHidden(picture, under,
+                     [&](Canvas& c) { c.Paste(key, layout::kGridKey[0], layout::kGridKey[1]); }))
+        Refuse("BCKGRND2.PCX", "the Enter key would show beside a box");
 }
 
-// The sums of the grid, marked so that they read as sums: the sum row stands
-// on an amber tray under a chalk line, as under a written addition, and an
-// "=" stands before each row sum. The sum column is 40 pixels further right
-// with four value columns, so each mode's "=" lies where the other mode
-// draws a box over it: under the fourth value column, or under the sum.
-void SumMarks(Canvas& c) {
-    const Box& tray = layout::kSumTray;
-    world::RoundedRect(c.Cr(), tray.X0, tray.Y0, tray.X1 - tray.X0 + 1, tray.Y1 - tray.Y0 + 1, 3);
-    c.Use(kPoleColours[3]);
-    cairo_fill(c.Cr());
-    world::RoundedRect(c.Cr(), tray.X0 + 1, tray.Y0 + 1, tray.X1 - tray.X0 - 1,
-                       tray.Y1 - tray.Y0 - 1, 2);
-    c.Use(kPoleColours[2]);
-    cairo_fill(c.Cr());
-    c.FillRect(tray.X0 + 3, layout::kSumLine, tray.X1 - tray.X0 - 5, 2, pal::Chalk);
-    // With three value columns the tray's right end is empty: a sponge and a
-    // stick of chalk lie there, where the fourth sum's box hides them.
-    const Box& spot = layout::kTrayRest;
-    c.FillRect(spot.X0, spot.Y0 + 1, 16, 7, pal::WoodDark);
-    c.FillRect(spot.X0 + 1, spot.Y0, 14, 6, pal::FlowerBlue);
-    c.FillRect(spot.X0 + 1, spot.Y0 + 6, 14, 2, pal::Blue);
-    c.FillRect(spot.X0 + 3, spot.Y0 + 2, 2, 1, pal::Sky);
-    c.FillRect(spot.X0 + 9, spot.Y0 + 3, 2, 1, pal::Sky);
-    c.FillRect(spot.X0 + 4, spot.Y0 + 12, 13, 3, pal::GreyLight);
-    c.FillRect(spot.X0 + 4, spot.Y0 + 12, 12, 2, pal::Chalk);
-    for (int r = 0; r < 3; ++r) {
-        int y = layout::kGridRowTop + layout::kGridRowStep * r + 13;
-        for (int x : layout::kSumEquals) {
-            c.FillRect(x, y, 5, 2, pal::Chalk);
-            c.FillRect(x, y + 4, 5, 2, pal::Chalk);
-        }
-    }
+// The sum row stands on the board's wooden ledge, as on a school board, apart
+// from the green where the numbers are; the sponge and a stick of chalk lie
+// on its right end, right of the sums in both grid sizes. The ledge is part
+// of the board, so it looks as it should when the grid is gone.
+void Ledge(Canvas& c) {
+    const Box& ledge = layout::kSumLedge;
+    const int w = ledge.X1 - ledge.X0 + 1;
+    c.FillRect(ledge.X0, ledge.Y0, w, ledge.Y1 - ledge.Y0 + 1, kPoleColours[2]);
+    c.FillRect(ledge.X0, ledge.Y0, w, 1, pal::WoodDark);
+    c.FillRect(ledge.X0, ledge.Y0 + 1, w, 2, kPoleColours[3]);
+    c.FillRect(ledge.X0, ledge.Y0 + 3, w, 1, pal::BellLight);
+    // Its front edge, below the sums.
+    c.FillRect(ledge.X0, ledge.Y1 - 5, w, 1, pal::BellLight);
+    c.FillRect(ledge.X0, ledge.Y1 - 4, w, 5, kPoleColours[3]);
+    const Box& spot = layout::kLedgeRest;
+    c.FillRect(spot.X0, spot.Y0 + 1, 20, 9, pal::WoodDark);
+    c.FillRect(spot.X0 + 1, spot.Y0, 18, 8, pal::FlowerBlue);
+    c.FillRect(spot.X0 + 1, spot.Y0 + 8, 18, 2, pal::Blue);
+    c.FillRect(spot.X0 + 4, spot.Y0 + 2, 2, 1, pal::Sky);
+    c.FillRect(spot.X0 + 11, spot.Y0 + 4, 2, 1, pal::Sky);
+    c.FillRect(spot.X0 + 6, spot.Y0 + 15, 15, 3, pal::GreyLight);
+    c.FillRect(spot.X0 + 6, spot.Y0 + 15, 14, 2, pal::Chalk);
 }
 
 Image Scene2() {
@@ -339,17 +289,8 @@ Image Scene2() {
     c.FillRect(px + 5, 186, 1, 4, pal::SandDark);
     // The board behind the grid of boxes.
     BoardOver(c, layout::kGridBoard, pal::BoardGreen, 4);
-    RatingStage(c);
-    SumMarks(c);
-    // More confetti on the tray, under the boxes of the first three sums.
-    UnderBoxes under;
-    Confetti(c, under,
-             {{70, 136, 0.5, pal::FlowerPink},
-              {86, 150, -0.4, pal::FlowerBlue},
-              {112, 140, 1.2, pal::FlowerYellow},
-              {124, 152, 0.2, pal::FlowerPink},
-              {150, 134, -0.9, pal::FlowerWhite},
-              {162, 148, 0.7, pal::FlowerYellow}});
+    Ledge(c);
+    RatingFrame(c);
     world::Tufts(c, 60, 176, 320, 200, 60, 301);
     world::Bush(c, 248, 190, 8);
     return p.Finish();
@@ -361,31 +302,25 @@ const std::vector<Index> kNutColours = SceneColours(
     "BCKGRND3.PCX",
     {{96, 150, 60}, {200, 150, 80}, {150, 104, 52}, {172, 54, 66}, {120, 34, 48}, {204, 88, 94}});
 
-// The rating word's stage: a prize ribbon on the hedge, red with golden
-// hems and notched tails, flat red where the word stands. The hedge is in
-// sight all through the game (only the figure, a nut and the bells pass in
-// front of it), so the ribbon is there from the start: a calm, empty band
-// below the board, where the word will come.
-void Ribbon(Canvas& c, const Box& w) {
-    cairo_t* cr = c.Cr();
-    for (int side : {-1, 1}) {
-        double inner = side < 0 ? w.X0 - 4 : w.X1 + 4, outer = inner + side * 18;
-        double top = w.Y0 + 3, bottom = w.Y1 + 7;
-        cairo_new_path(cr);
-        cairo_move_to(cr, inner, top);
-        cairo_line_to(cr, outer, top);
-        cairo_line_to(cr, outer - side * 6, (top + bottom) / 2);
-        cairo_line_to(cr, outer, bottom);
-        cairo_line_to(cr, inner, bottom);
-        cairo_close_path(cr);
-        c.FillAndStroke(kNutColours[4], pal::Outline, 1);
-    }
-    c.FillRect(w.X0 - 9, w.Y0 - 4, w.X1 - w.X0 + 19, w.Y1 - w.Y0 + 9, pal::Outline);
-    c.FillRect(w.X0 - 8, w.Y0 - 3, w.X1 - w.X0 + 17, w.Y1 - w.Y0 + 7, pal::Bell);
-    c.FillRect(w.X0 - 8, w.Y0 - 1, w.X1 - w.X0 + 17, w.Y1 - w.Y0 + 3, kNutColours[3]);
-    c.FillRect(w.X0 - 8, w.Y0 - 3, w.X1 - w.X0 + 17, 1, pal::BellLight);
-    c.FillRect(w.X0 - 8, w.Y1 + 2, w.X1 - w.X0 + 17, 1, pal::BellDark);
-    c.FillRect(w.X0 - 6, w.Y0 - 1, 2, w.Y1 - w.Y0 + 3, kNutColours[5]);
+// A painted garden bench in front of the hedge, its backrest flat red where
+// the rating word comes: a bench's plain backrest, not an empty label, all
+// through the game. Red paint, not wood: the bells ring in front of it.
+void Bench(Canvas& c, const Box& w) {
+    const int x0 = w.X0 - 8, x1 = w.X1 + 8, top = w.Y0 - 4, bottom = w.Y1 + 3;
+    const int seat = bottom + 3, ground = seat + 14;
+    auto plank = [&](int left, int right, int y0, int y1) {
+        c.FillRect(left - 1, y0 - 1, right - left + 3, y1 - y0 + 3, pal::Outline);
+        c.FillRect(left, y0, right - left + 1, y1 - y0 + 1, kNutColours[3]);
+        c.FillRect(left, y0, right - left + 1, 1, kNutColours[5]);
+        c.FillRect(left, y1, right - left + 1, 1, kNutColours[4]);
+    };
+    // Legs and the uprights that hold the backrest.
+    for (int x : {x0 - 2, x1 - 3}) plank(x, x + 5, top - 4, ground);
+    for (int x : {x0 + 10, x1 - 15}) plank(x, x + 4, seat, ground);
+    plank(x0, x1, top, bottom);
+    plank(x0 - 6, x1 + 6, seat, seat + 4);
+    // Little round ends on the uprights.
+    for (int x : {x0 - 2, x1 - 3}) c.FillCircle(x + 3, top - 5, 3.5, kNutColours[4]);
 }
 
 Image Scene3() {
@@ -453,8 +388,8 @@ Image Scene3() {
     BoardOver(c, b, pal::BoardGreen);
     world::Tufts(c, 56, 150, 320, layout::kFractionGround - 12, 40, 401);
     world::Tufts(c, 56, layout::kFractionGround + 10, 320, 200, 30, 402);
-    // The hedge behind the path runs under the whole board; the rating
-    // word's ribbon hangs on its middle.
+    // The hedge behind the path runs under the whole board; the bench of
+    // the rating word stands before its middle.
     const Box& w = layout::kFractionWord;
     const int left = b.X0 + 6, right = b.X1 - 8;
     cairo_t* hedge = p.Cr();
@@ -467,7 +402,7 @@ Image Scene3() {
     c.Use(pal::Leaf);
     cairo_fill(hedge);
     for (int x = left + 3; x <= right - 5; x += 12) c.FillCircle(x, w.Y0 - 4, 2, pal::LeafLight);
-    // A few blossoms at the hedge's ends, beside the ribbon.
+    // A few blossoms at the hedge's ends, beside the bench.
     const int blossoms[][3] = {
         {left + 6, w.Y0 + 3, pal::FlowerPink},   {left + 12, w.Y0 + 9, pal::FlowerWhite},
         {left + 5, w.Y1 + 1, pal::FlowerYellow}, {right - 6, w.Y0 + 1, pal::FlowerWhite},
@@ -478,7 +413,8 @@ Image Scene3() {
         c.FillRect(x, y - 1, 1, 3, petals);
         c.FillRect(x, y, 1, 1, colour == pal::FlowerYellow ? pal::FlowerWhite : pal::FlowerYellow);
     }
-    Ribbon(c, w);
+    Bench(c, w);
+    c.Paste(world::EnterKey("BCKGRND3.PCX"), layout::kFractionKey[0], layout::kFractionKey[1]);
     return p.Finish();
 }
 

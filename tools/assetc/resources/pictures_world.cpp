@@ -261,4 +261,31 @@ double LetteringWidth(const std::string& text, double size) {
     return extents.x_advance;
 }
 
+Image EnterKey(const std::string& picture) {
+    return FromGrid(picture,
+                    {
+                        ".#################.",  //
+                        "#wwwwwwwwwwwwwwwwW#",  //
+                        "#wwwwwwwwwwwwwkkwW#",  //
+                        "#wwwwwwwwwwwwwkkwW#",  //
+                        "#wwwwkwwwwwwwwkkwW#",  //
+                        "#wwwkkwwwwwwwwkkwW#",  //
+                        "#wwkkkkkkkkkkkkkwW#",  //
+                        "#wkkkkkkkkkkkkkkwW#",  //
+                        "#wwkkkkkkkkkkkkwwW#",  //
+                        "#wwwkkwwwwwwwwwwwW#",  //
+                        "#wwwwkwwwwwwwwwwwW#",  //
+                        "#wwwwwwwwwwwwwwwwW#",  //
+                        "#sssssssssssssssss#",  //
+                        "#SSSSSSSSSSSSSSSSS#",  //
+                        ".#################.",
+                    },
+                    {{'#', pal::Outline},
+                     {'k', pal::Outline},
+                     {'w', pal::White},
+                     {'W', pal::GreyLight},
+                     {'s', pal::GreyLight},
+                     {'S', pal::Grey}});
+}
+
 }  // namespace assetc::world

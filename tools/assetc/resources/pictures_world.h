@@ -58,5 +58,8 @@ void Plaque(Canvas& canvas, double x, double y, double w, double h);
 void Lettering(Canvas& canvas, const std::string& text, double x, double y, double size, Index fill,
                Index outlineColour, double outline);
 double LetteringWidth(const std::string& text, double size);
+// The Enter key's cap (19 x 15), where a rating waits for a key: the key the
+// page's pad gives as "weiter".
+Image EnterKey(const std::string& picture);
 
 }  // namespace assetc::world
