@@ -296,29 +296,39 @@ TEST(TitlePicture, SignFacesAreTheirClickPlaces) {
     }
 }
 
-// Game 5's ring shows its way: on each stretch an arrowhead points from its
-// station to the next (its tip lies ahead of its middle), and station 6's
-// stretch leads back to station 1.
+// Game 5's ring shows its way: on each stretch the chevrons point from its
+// station to the next (their tips lie ahead of their middle), and station
+// 6's stretch leads back to station 1. A stretch may bow out by 15 pixels.
 TEST(RingPicture, ArrowsPointOnToTheNextStation) {
     Picture ring = Decoded("BCKGRND5.PCX");
     for (int i = 0; i < 6; ++i) {
         const int* from = layout::kStations[i];
         const int* to = layout::kStations[(i + 1) % 6];
         double dx = to[0] - from[0], dy = to[1] - from[1], len = std::hypot(dx, dy);
-        double sum = 0, most = -1e9;
-        int count = 0;
+        std::vector<std::pair<double, double>> ink;  // along, across
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 320; ++x) {
                 double along = ((x - from[0]) * dx + (y - from[1]) * dy) / len;
                 double across = ((x - from[0]) * dy - (y - from[1]) * dx) / len;
-                if (ring.Pixels.At(x, y) != pal::Orange || std::abs(across) > 8 || along < 14 ||
-                    along > len - 14)
-                    continue;
-                sum += along, most = std::max(most, along), ++count;
+                if (ring.Pixels.At(x, y) == pal::Orange && std::abs(across) <= 20 && along >= 14 &&
+                    along <= len - 14)
+                    ink.emplace_back(along, across);
             }
         }
-        ASSERT_GT(count, 10) << "no arrow on the stretch from station " << i + 1;
-        EXPECT_GT(most - sum / count, 2) << "the arrow from station " << i + 1 << " points back";
+        ASSERT_GT(ink.size(), 10u) << "no arrow on the stretch from station " << i + 1;
+        // A head is narrow at its tip and wide behind it: the orange on its
+        // middle line lies further ahead than the orange as a whole.
+        double middle = 0, all = 0, axis = 0;
+        for (auto [along, across] : ink) middle += across, all += along;
+        middle /= static_cast<double>(ink.size());
+        all /= static_cast<double>(ink.size());
+        int onAxis = 0;
+        for (auto [along, across] : ink) {
+            if (std::abs(across - middle) > 1.5) continue;
+            axis += along, ++onAxis;
+        }
+        ASSERT_GT(onAxis, 0) << "the arrow from station " << i + 1;
+        EXPECT_GT(axis / onAxis, all + 0.5) << "the arrow from station " << i + 1 << " points back";
     }
 }
 

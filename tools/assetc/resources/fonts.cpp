@@ -197,6 +197,14 @@ Bytes Font2() {
                                    Shaped('_', Sign::Rule, 14), Shaped('/', Sign::Rule, 25)});
     std::vector<Glyph> glyphs = RenderFont(style, recipes);
     DrawByHand(glyphs, style);
+    // Game 4's fraction bars in gold, so that a bar never reads as the white
+    // minus beside it (one row against two).
+    for (Glyph& glyph : glyphs) {
+        if (glyph.Code != '_' && glyph.Code != '/') continue;
+        for (Index& pixel : glyph.Picture.Pixels) {
+            if (pixel == style.Fill) pixel = pal::TextGold;
+        }
+    }
     for (Glyph& letter : RatingLetters()) glyphs.push_back(std::move(letter));
     return EncodeFont(style.Name, glyphs);
 }

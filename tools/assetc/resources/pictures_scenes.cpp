@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 #include "canvas.h"
 #include "error.h"
@@ -471,79 +472,102 @@ void Arrowhead(Canvas& c, double x, double y, double dx, double dy, double size,
     c.FillAndStroke(fill, pal::Outline, 1);
 }
 
-// Which way round the ring goes and which step belongs to which stretch:
-// each step's sign is held by a wooden arm from the middle of its stretch,
-// where an arrow on the path (drawn over the signs' rims) points on to the
-// next station.
-struct Arrow {
-    double X, Y, Dx, Dy;
-};
-std::vector<Arrow> RingArms(Canvas& c) {
-    std::vector<Arrow> arrows;
+// Two chevrons on the path at (x, y), pointing along (dx, dy), a unit
+// vector: a way to follow, not a triangle.
+void Chevrons(Canvas& c, double x, double y, double dx, double dy) {
     cairo_t* cr = c.Cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    for (auto [width, colour] : {std::pair{4.6, pal::Outline}, std::pair{2.4, pal::Orange}}) {
+        cairo_set_line_width(cr, width);
+        for (double at : {-4.0, 3.0}) {
+            double tx = x + dx * at, ty = y + dy * at;
+            cairo_move_to(cr, tx - dx * 3.5 - dy * 4, ty - dy * 3.5 + dx * 4);
+            cairo_line_to(cr, tx, ty);
+            cairo_line_to(cr, tx - dx * 3.5 + dy * 4, ty - dy * 3.5 - dx * 4);
+        }
+        c.Use(colour);
+        cairo_stroke(cr);
+    }
+}
+
+// The ring's stretches. Each step's sign is held by a wooden arm from the
+// middle of its own stretch, where chevrons on the path point on to the
+// next station; a stretch whose sign stands inside the ring bows outwards,
+// so that its arm shows as the others do.
+struct Stretch {
+    double X0, Y0, Cx, Cy, X1, Y1;  // a quadratic curve: ends and control point
+    double MidX() const { return 0.25 * X0 + 0.5 * Cx + 0.25 * X1; }
+    double MidY() const { return 0.25 * Y0 + 0.5 * Cy + 0.25 * Y1; }
+};
+std::vector<Stretch> RingStretches() {
+    const double ringX = 161, ringY = 88;
+    std::vector<Stretch> stretches;
     for (int i = 0; i < 6; ++i) {
         const int* from = layout::kStations[i];
         const int* to = layout::kStations[(i + 1) % 6];
         const int* sign = layout::kSteps[i];
+        double mx = (from[0] + to[0]) / 2.0, my = (from[1] + to[1]) / 2.0;
         double dx = to[0] - from[0], dy = to[1] - from[1], len = std::hypot(dx, dy);
-        double t = ((sign[0] - from[0]) * dx + (sign[1] - from[1]) * dy) / (len * len);
-        t = std::clamp(t, 0.4, 0.6);
-        double px = from[0] + dx * t, py = from[1] + dy * t;
-        cairo_set_line_width(cr, 4);
-        c.Use(pal::WoodDark);
-        cairo_move_to(cr, sign[0], sign[1]);
-        cairo_line_to(cr, px, py);
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 2);
-        c.Use(pal::Wood);
-        cairo_move_to(cr, sign[0], sign[1]);
-        cairo_line_to(cr, px, py);
-        cairo_stroke(cr);
-        arrows.push_back({px, py, dx / len, dy / len});
+        double nx = dy / len, ny = -dx / len;
+        if (nx * (mx - ringX) + ny * (my - ringY) < 0) nx = -nx, ny = -ny;
+        bool inside = nx * (sign[0] - mx) + ny * (sign[1] - my) < 0;
+        double bow = inside ? 30 : 0;  // the curve's middle lies half as far out
+        stretches.push_back({double(from[0]), double(from[1]), mx + nx * bow, my + ny * bow,
+                             double(to[0]), double(to[1])});
     }
-    return arrows;
+    return stretches;
+}
+
+void RingPath(Canvas& c, double width, Index colour) {
+    cairo_t* cr = c.Cr();
+    cairo_set_line_width(cr, width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    c.Use(colour);
+    cairo_new_path(cr);
+    for (const Stretch& s : RingStretches()) {
+        cairo_move_to(cr, s.X0, s.Y0);
+        cairo_curve_to(cr, s.X0 + 2.0 / 3 * (s.Cx - s.X0), s.Y0 + 2.0 / 3 * (s.Cy - s.Y0),
+                       s.X1 + 2.0 / 3 * (s.Cx - s.X1), s.Y1 + 2.0 / 3 * (s.Cy - s.Y1), s.X1, s.Y1);
+    }
+    cairo_stroke(cr);
+}
+
+void RingArms(Canvas& c) {
+    cairo_t* cr = c.Cr();
+    const std::vector<Stretch> stretches = RingStretches();
+    for (int i = 0; i < 6; ++i) {
+        const int* sign = layout::kSteps[i];
+        for (auto [width, colour] : {std::pair{4.0, pal::WoodDark}, std::pair{2.0, pal::Wood}}) {
+            cairo_set_line_width(cr, width);
+            c.Use(colour);
+            cairo_move_to(cr, sign[0], sign[1]);
+            cairo_line_to(cr, stretches[i].MidX(), stretches[i].MidY());
+            cairo_stroke(cr);
+        }
+    }
 }
 
 Image Scene5() {
     Picture p;
     Canvas& c = p.C();
-    cairo_t* cr = p.Cr();
     HighMeadow(p, 53);
     // The ring path through the six stations.
-    cairo_set_line_width(cr, 9);
-    c.Use(pal::SandShade);
-    cairo_new_path(cr);
-    for (int i = 0; i <= 6; ++i) {
-        const int* s = layout::kStations[i % 6];
-        if (i == 0)
-            cairo_move_to(cr, s[0], s[1]);
-        else
-            cairo_line_to(cr, s[0], s[1]);
-    }
-    cairo_close_path(cr);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 6);
-    c.Use(pal::Sand);
-    cairo_new_path(cr);
-    for (int i = 0; i <= 6; ++i) {
-        const int* s = layout::kStations[i % 6];
-        if (i == 0)
-            cairo_move_to(cr, s[0], s[1]);
-        else
-            cairo_line_to(cr, s[0], s[1]);
-    }
-    cairo_close_path(cr);
-    cairo_stroke(cr);
+    RingPath(c, 9, pal::SandShade);
+    RingPath(c, 6, pal::Sand);
     // A pond in the middle of the ring.
     c.FillCircle(161, 88, 22, pal::WaterDark);
     c.FillCircle(161, 87, 20, pal::Water);
     c.FillRect(150, 80, 10, 1, pal::WaterLight);
     c.FillRect(160, 92, 8, 1, pal::WaterLight);
     world::Tufts(c, 0, 30, 320, 160, 110, 501, true);
-    const std::vector<Arrow> arrows = RingArms(c);
+    RingArms(c);
     for (const auto& s : layout::kSteps)
         Sign(c, s[0], s[1], layout::kStepHalfWidth, layout::kStepHalfHeight);
-    for (const Arrow& a : arrows) Arrowhead(c, a.X, a.Y, a.Dx, a.Dy, 6, pal::Orange);
+    for (const Stretch& s : RingStretches()) {
+        double dx = s.X1 - s.X0, dy = s.Y1 - s.Y0, len = std::hypot(dx, dy);
+        Chevrons(c, s.MidX(), s.MidY(), dx / len, dy / len);
+    }
     for (int i = 0; i < 6; ++i) {
         const int* s = layout::kStations[i];
         Disc(c, s[0], s[1], layout::kStationRadius, i == 0 ? kRingColours[0] : pal::BoardGreen);
