@@ -2,8 +2,11 @@
 // a little picture for each exercise. The program draws every text on these
 // screens itself; the pictures give those texts calm places: sky behind the
 // large title letters, cream plaques behind the small dark letters.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "pictures_layout.h"
@@ -17,20 +20,45 @@ namespace {
 using world::Picture;
 constexpr double kPi = std::numbers::pi;
 
-// A little furry friend for the menu pictures: r is the body's radius.
-void Furball(Canvas& c, double x, double y, double r) {
-    c.FillCircle(x - r * 0.5, y - r * 0.95, r * 0.28, pal::HornShade);
-    c.FillCircle(x + r * 0.5, y - r * 0.95, r * 0.28, pal::HornShade);
-    c.FillCircle(x, y, r + 1, pal::FurDeep);
-    c.FillCircle(x, y, r, pal::Fur);
-    c.FillCircle(x - r * 0.3, y - r * 0.35, r * 0.45, pal::FurLight);
-    c.FillRect(x - r * 0.55, y - r * 0.3, 2, 2, pal::EyeWhite);
-    c.FillRect(x + r * 0.15, y - r * 0.3, 2, 2, pal::EyeWhite);
-    c.FillRect(x - r * 0.55 + 1, y - r * 0.3 + 1, 1, 1, pal::Pupil);
-    c.FillRect(x + r * 0.15 + 1, y - r * 0.3 + 1, 1, 1, pal::Pupil);
-    c.FillRect(x - r * 0.3, y + r * 0.3, r * 0.6, 1, pal::Mouth);
-    c.FillRect(x - r * 0.7, y + r * 0.9, r * 0.5, 2, pal::Foot);
-    c.FillRect(x + r * 0.2, y + r * 0.9, r * 0.5, 2, pal::Foot);
+// Zottel for the menu pictures, drawn for their size pixel by pixel (a
+// smooth drawing this small turns to mush): the shaggy orange ball with his
+// horns, big eyes, cheeks, grin and feet, 14 x 15; (x, y) is where his feet
+// stand, mirrored to look left.
+void MiniZottel(Canvas& c, int x, int y, bool mirror = false) {
+    static const std::vector<std::string> kRows = {
+        "..h.......h...",  //
+        "..hh.o.o.hh...",  //
+        ".o.oollffo.o..",  //
+        ".olllllffffo..",  //
+        "ollwwfffwwffo.",  //
+        "olwppfffwppfdo",  //
+        "ofwppfffwppfdo",  //
+        "ofcfffffffcfdo",  //
+        "offfmmmmmffddo",  //
+        "ofdffmmmffddo.",  //
+        ".odffbbbbfddo.",  //
+        "o.ddbbbbbddd.o",  //
+        ".o.odddddddo..",  //
+        "..oFFo..oFFo..",  //
+        "..oooo..oooo..",
+    };
+    std::vector<std::string> rows = kRows;
+    if (mirror) {
+        for (std::string& row : rows) std::reverse(row.begin(), row.end());
+    }
+    const Image figure = FromGrid("MENU.PCX", rows,
+                                  {{'o', pal::Outline},
+                                   {'h', pal::Horn},
+                                   {'l', pal::FurLight},
+                                   {'f', pal::Fur},
+                                   {'d', pal::FurDark},
+                                   {'b', pal::FurHighlight},
+                                   {'w', pal::EyeWhite},
+                                   {'p', pal::Pupil},
+                                   {'c', pal::Cheek},
+                                   {'m', pal::Mouth},
+                                   {'F', pal::Foot}});
+    c.Paste(figure, x - figure.Width / 2, y - figure.Height + 1);
 }
 
 void Tick(Canvas& c, double x, double y, bool right) {
@@ -78,38 +106,77 @@ void Walk(Canvas& c, int x, int y) {
     c.FillRect(x + 13, y + 18, 39, 7, pal::TextOutline);
     for (int k = 0; k < 5; ++k) Tick(c, x + 15 + 7 * k, y + 20, k != 3);
     c.FillRect(x, y + 31, 55, 4, pal::Sand);
-    Furball(c, x + 7, y + 26, 5);
+    MiniZottel(c, x + 7, y + 26);
 }
 
-// Game 2: pushing the stone to the edge.
+// A little green board in a wooden rim; (x, y, w, h) is the green.
+void MiniBoard(Canvas& c, int x, int y, int w, int h) {
+    c.FillRect(x - 1, y - 1, w + 2, h + 2, pal::BoardFrame);
+    c.FillRect(x, y, w, h, pal::BoardGreen);
+}
+
+// Numbers on a board: white dashes with a dark rim, as FONT2 writes them.
+void Digits(Canvas& c, int x, int y, int count, Index colour = pal::TextWhite) {
+    for (int k = 0; k < count; ++k) {
+        c.FillRect(x + 4 * k - 1, y - 1, 4, 5, pal::TextOutline);
+        c.FillRect(x + 4 * k, y, 2, 3, colour);
+    }
+}
+
+void MiniStone(Canvas& c, int x, int y) {
+    c.FillCircle(x, y, 7, pal::GreyDark);
+    c.FillCircle(x, y, 6, pal::Stone);
+    c.FillCircle(x - 2, y - 2, 2.5, pal::StoneLight);
+}
+
+// Games 2 and 7: Zottel pushes the stone along the meadow to the edge.
+void PushScene(Canvas& c, int x, int y) {
+    SkyAndGround(c, x, y, 27);
+    c.FillRect(x + 44, y + 27, 11, 12, pal::Water);
+    c.FillRect(x + 44, y + 32, 11, 1, pal::WaterLight);
+    c.FillRect(x + 42, y + 27, 3, 12, pal::EarthDark);
+    MiniStone(c, x + 33, y + 20);
+    MiniZottel(c, x + 19, y + 27);
+}
+
+// Game 2: the numbers and the pattern to fill, the stone pushed on.
 void Push(Canvas& c, int x, int y) {
-    SkyAndGround(c, x, y, 24);
-    c.FillRect(x + 40, y + 24, 15, 15, pal::Water);
-    c.FillRect(x + 40, y + 30, 15, 1, pal::WaterLight);
-    c.FillRect(x + 38, y + 24, 3, 15, pal::EarthDark);
-    c.FillCircle(x + 31, y + 17, 8, pal::GreyDark);
-    c.FillCircle(x + 31, y + 17, 7, pal::Stone);
-    c.FillCircle(x + 29, y + 15, 3, pal::StoneLight);
-    c.FillRect(x + 20, y + 24, 20, 1, pal::GrassDark);
-    Furball(c, x + 15, y + 17, 6);
-    c.FillRect(x + 44, y + 6, 6, 1, pal::Outline);
-    c.FillRect(x + 47, y + 4, 1, 5, pal::Outline);
+    PushScene(c, x, y);
+    MiniBoard(c, x + 5, y + 1, 36, 11);
+    Digits(c, x + 11, y + 3, 1);
+    Digits(c, x + 19, y + 3, 1);
+    Digits(c, x + 27, y + 3, 2);
+    for (int k = 0; k < 5; ++k) Digits(c, x + 11 + 5 * k, y + 8, 1, pal::TextGoldLight);
 }
 
-// Game 3: climbing the pole beside the sum grid.
-void Climb(Canvas& c, int x, int y) {
-    c.FillRect(x, y, 55, 39, pal::BoardGreen);
-    c.FillRect(x + 6, y + 1, 3, 38, pal::Wood);
-    c.FillRect(x + 9, y + 2, 7, 4, pal::Red);
-    Furball(c, x + 7, y + 14, 5);
-    for (int r = 0; r < 3; ++r) {
+// The sum grid on its board (games 3 and 8): value boxes on the green, the
+// row sums apart at the right, the column sums on the wooden ledge; Zottel
+// climbs the pole at the left.
+void GridScene(Canvas& c, int x, int y, int zottelY) {
+    c.FillRect(x, y, 55, 39, pal::SkyLow);
+    c.FillRect(x, y + 33, 55, 6, pal::Grass);
+    MiniBoard(c, x + 15, y + 2, 39, 35);
+    c.FillRect(x + 15, y + 27, 39, 10, pal::BellDark);
+    c.FillRect(x + 15, y + 27, 39, 1, pal::BellLight);
+    for (int r = 0; r < 4; ++r) {
         for (int col = 0; col < 4; ++col) {
-            bool sum = col == 3;
-            SmallBox(c, x + 20 + 8 * col + (sum ? 2 : 0), y + 5 + 9 * r, 7, 8,
-                     sum ? pal::TextGoldLight : pal::BoxFill);
+            if (r == 3 && col == 3) continue;
+            SmallBox(c, x + 17 + 8 * col + (col == 3 ? 3 : 0), y + 4 + 7 * r + (r == 3 ? 2 : 0), 7,
+                     6);
         }
     }
-    SmallBox(c, x + 28, y + 14, 7, 8, pal::TextGold);
+    c.FillRect(x + 5, y, 3, 39, pal::Wood);
+    c.FillRect(x + 8, y + 1, 5, 3, pal::Red);
+    MiniZottel(c, x + 7, y + zottelY);
+}
+
+// Game 3: the missing number in the grid, marked.
+void Climb(Canvas& c, int x, int y) {
+    GridScene(c, x, y, 17);
+    c.FillRect(x + 24, y + 10, 9, 8, pal::BorderMark);
+    SmallBox(c, x + 25, y + 11, 7, 6);
+    c.FillRect(x + 28, y + 12, 1, 1, pal::Outline);
+    c.FillRect(x + 28, y + 14, 1, 1, pal::Outline);
 }
 
 void Nut(Canvas& c, double x, double y) {
@@ -119,100 +186,124 @@ void Nut(Canvas& c, double x, double y) {
     c.FillRect(x, y - 5, 1, 2, pal::NutDark);
 }
 
-// Game 4: fractions with nuts: one nut over a bar over two.
+// Game 4: fractions on the board under the nut tree, a nut falling to him.
 void Fraction(Canvas& c, int x, int y) {
     c.FillRect(x, y, 55, 39, pal::SkyLow);
-    c.FillRect(x, y, 55, 5, pal::Leaf);
-    for (int k = 0; k < 6; ++k) c.FillCircle(x + 5 + 10 * k, y + 5, 4, pal::Leaf);
-    c.FillRect(x, y + 33, 55, 6, pal::Grass);
-    Nut(c, x + 17, y + 15);
-    c.FillRect(x + 9, y + 21, 16, 2, pal::TextOutline);
-    Nut(c, x + 12, y + 29);
-    Nut(c, x + 22, y + 29);
-    Nut(c, x + 40, y + 13);
-    c.FillRect(x + 40, y + 17, 1, 3, pal::GreyDark);
-    Furball(c, x + 41, y + 29, 6);
+    c.FillRect(x, y + 30, 55, 9, pal::Grass);
+    c.FillRect(x, y + 33, 55, 4, pal::Sand);
+    for (int k = 0; k < 7; ++k) c.FillCircle(x + 4 + 8 * k, y + 1, 4, pal::Leaf);
+    MiniBoard(c, x + 4, y + 7, 34, 16);
+    for (int k = 0; k < 3; ++k) {
+        Digits(c, x + 8 + 10 * k, y + 9, 1);
+        c.FillRect(x + 6 + 10 * k, y + 14, 7, 1, pal::TextGold);
+        Digits(c, x + 8 + 10 * k, y + 17, 1);
+    }
+    c.FillRect(x + 15, y + 13, 1, 3, pal::TextWhite);
+    c.FillRect(x + 14, y + 14, 3, 1, pal::TextWhite);
+    c.FillRect(x + 6, y + 25, 30, 6, pal::Outline);
+    c.FillRect(x + 7, y + 26, 28, 4, pal::FlowerRed);
+    Nut(c, x + 45, y + 12);
+    MiniZottel(c, x + 45, y + 36);
 }
 
-// Game 5: a ring of six stations and the worm's race.
+// Game 5: the ring of stations with the steps on their signs, chevrons on
+// the way round, and the race of Zottel and the worm below.
 void Ring(Canvas& c, int x, int y) {
     c.FillRect(x, y, 55, 39, pal::Grass);
-    double cx = x + 27, cy = y + 15;
+    const double cx = x + 28, cy = y + 13;
+    double px[6], py[6];
     for (int k = 0; k < 6; ++k) {
         double a = k * kPi / 3 + kPi / 6;
-        c.FillCircle(cx + 16 * std::cos(a), cy + 11 * std::sin(a), 4.5, pal::BoardFrame);
-        c.FillCircle(cx + 16 * std::cos(a), cy + 11 * std::sin(a), 3.5,
-                     k == 0 ? pal::Blue : pal::BoardGreen);
+        px[k] = cx + 17 * std::cos(a), py[k] = cy + 10 * std::sin(a);
     }
-    c.FillRect(x, y + 30, 55, 9, pal::Sand);
+    cairo_t* cr = c.Cr();
+    cairo_set_line_width(cr, 2);
+    c.Use(pal::Sand);
+    for (int k = 0; k <= 6; ++k) {
+        if (k == 0)
+            cairo_move_to(cr, px[0], py[0]);
+        else
+            cairo_line_to(cr, px[k % 6], py[k % 6]);
+    }
+    cairo_stroke(cr);
+    c.FillCircle(cx, cy, 5, pal::Water);
+    for (int k = 0; k < 6; ++k) {
+        c.FillCircle(px[k], py[k], 3.5, pal::BoardFrame);
+        c.FillCircle(px[k], py[k], 2.5, k == 1 ? pal::Blue : pal::BoardGreen);
+    }
+    c.FillRect(x + 2, y + 2, 8, 4, pal::Wood);
+    c.FillRect(x + 45, y + 2, 8, 4, pal::Wood);
+    c.FillRect(x + 4, y + 3, 4, 1, pal::TextWhite);
+    c.FillRect(x + 47, y + 3, 4, 1, pal::TextWhite);
+    c.FillRect(x + 48, y + 2, 2, 3, pal::TextWhite);
+    c.FillRect(x + 14, y + 6, 2, 1, pal::Orange);
+    c.FillRect(x + 16, y + 7, 1, 1, pal::Orange);
+    c.FillRect(x + 40, y + 20, 1, 1, pal::Orange);
+    c.FillRect(x + 38, y + 21, 2, 1, pal::Orange);
+    c.FillRect(x, y + 28, 55, 11, pal::Sand);
+    c.FillRect(x, y + 28, 55, 1, pal::SandShade);
     for (int k = 0; k < 4; ++k)
-        c.FillCircle(x + 8 + 4 * k, y + 35 - (k % 2), 2.5, k == 3 ? pal::WormLight : pal::Worm);
-    c.FillRect(x + 21, y + 33, 1, 1, pal::Pupil);
-    Furball(c, x + 40, y + 33, 4);
+        c.FillCircle(x + 6 + 4 * k, y + 35 - (k % 2), 2.5, k == 3 ? pal::WormLight : pal::Worm);
+    c.FillRect(x + 19, y + 33, 1, 1, pal::Pupil);
+    MiniZottel(c, x + 38, y + 38);
 }
 
-// Game 6: four steps in to the centre number.
+// Game 6: four steps in to the golden middle, each on to it by "=".
 void Star(Canvas& c, int x, int y) {
     c.FillRect(x, y, 55, 39, pal::Grass);
-    double cx = x + 27, cy = y + 19;
+    const int cx = x + 27, cy = y + 15;
     cairo_t* cr = c.Cr();
     cairo_set_line_width(cr, 3);
     c.Use(pal::Sand);
-    const double corners[4][2] = {{-19, -12}, {19, -12}, {19, 12}, {-19, 12}};
+    const int corners[4][2] = {{-18, -10}, {18, -10}, {18, 10}, {-18, 10}};
     for (const auto& k : corners) {
         cairo_move_to(cr, cx + k[0], cy + k[1]);
         cairo_line_to(cr, cx, cy);
     }
     cairo_stroke(cr);
     for (const auto& k : corners) {
-        c.FillRect(cx + k[0] - 7, cy + k[1] - 4, 15, 8, pal::BoardFrame);
-        c.FillRect(cx + k[0] - 6, cy + k[1] - 3, 13, 6, pal::BoardGreen);
-        c.FillRect(cx + k[0] * 0.45 - 1, cy + k[1] * 0.45 - 1, 3, 3, pal::Yellow);
+        MiniBoard(c, cx + k[0] - 7, cy + k[1] - 3, 15, 6);
+        Digits(c, cx + k[0] - 4, cy + k[1] - 1, 2);
+        c.FillRect(cx + k[0] / 2 - 1, cy + k[1] / 2 - 1, 3, 1, pal::Chalk);
+        c.FillRect(cx + k[0] / 2 - 1, cy + k[1] / 2 + 1, 3, 1, pal::Chalk);
     }
     c.FillCircle(cx, cy, 7, pal::Yellow);
     c.FillCircle(cx, cy, 5, pal::Blue);
+    Digits(c, cx - 3, cy - 1, 2);
+    c.FillRect(x, y + 30, 55, 9, pal::Sand);
+    c.FillRect(x, y + 30, 55, 1, pal::SandShade);
+    MiniZottel(c, x + 46, y + 38);
 }
 
-// Game 7: lines to fill in on a sheet.
+// Game 7: the stone scene with a task line to fill in on the board.
 void Lines(Canvas& c, int x, int y) {
-    c.FillRect(x, y, 55, 39, pal::Wood);
-    c.FillRect(x + 7, y + 3, 41, 33, pal::GreyLight);
-    c.FillRect(x + 6, y + 2, 41, 33, pal::White);
-    for (int k = 0; k < 4; ++k) {
-        c.FillRect(x + 10, y + 9 + 7 * k, 33, 1, pal::SkyLow);
-        c.FillRect(x + 11, y + 6 + 7 * k, 3 + 2 * k, 2, pal::TextOutline);
-        c.FillRect(x + 24 - k, y + 6 + 7 * k, 5, 2, pal::TextOutline);
-    }
-    SmallBox(c, x + 30, y + 11, 7, 7, pal::TextGold);
-    c.FillRect(x + 33, y + 12, 1, 1, pal::Outline);
-    c.FillRect(x + 34, y + 13, 1, 2, pal::Outline);
-    c.FillRect(x + 33, y + 16, 1, 1, pal::Outline);
-    cairo_t* cr = c.Cr();
-    cairo_set_line_width(cr, 3);
-    c.Use(pal::Yellow);
-    cairo_move_to(cr, x + 51, y + 8);
-    cairo_line_to(cr, x + 40, y + 30);
-    cairo_stroke(cr);
-    c.FillRect(x + 39, y + 30, 2, 2, pal::Outline);
+    PushScene(c, x, y);
+    MiniBoard(c, x + 5, y + 3, 40, 10);
+    Digits(c, x + 9, y + 6, 1);
+    c.FillRect(x + 14, y + 6, 3, 1, pal::TextWhite);
+    c.FillRect(x + 15, y + 5, 1, 3, pal::TextWhite);
+    SmallBox(c, x + 19, y + 4, 6, 7, pal::TextGoldLight);
+    c.FillRect(x + 21, y + 6, 2, 1, pal::Outline);
+    c.FillRect(x + 22, y + 7, 1, 1, pal::Outline);
+    c.FillRect(x + 22, y + 9, 1, 1, pal::Outline);
+    c.FillRect(x + 28, y + 5, 3, 1, pal::TextWhite);
+    c.FillRect(x + 28, y + 7, 3, 1, pal::TextWhite);
+    Digits(c, x + 34, y + 6, 2);
 }
 
-// Game 8: a sum grid put right by swapping two numbers.
+// Game 8: the sum grid put right by swapping two numbers.
 void Swap(Canvas& c, int x, int y) {
-    c.FillRect(x, y, 55, 39, pal::BoardGreen);
-    for (int r = 0; r < 3; ++r) {
-        for (int col = 0; col < 3; ++col) SmallBox(c, x + 8 + 11 * col, y + 8 + 10 * r, 9, 8);
-    }
-    SmallBox(c, x + 8, y + 8, 9, 8, pal::TextGold);
-    SmallBox(c, x + 30, y + 28, 9, 8, pal::TextGold);
+    GridScene(c, x, y, 34);
+    c.FillRect(x + 16, y + 3, 9, 8, pal::BorderMark);
+    SmallBox(c, x + 17, y + 4, 7, 6);
+    c.FillRect(x + 32, y + 17, 9, 8, pal::BorderMark);
+    SmallBox(c, x + 33, y + 18, 7, 6);
     cairo_t* cr = c.Cr();
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, 1.2);
     c.Use(pal::Chalk);
     cairo_new_path(cr);
-    cairo_arc(cr, x + 24, y + 22, 17, -kPi * 0.72, -kPi * 0.05);
+    cairo_arc(cr, x + 30, y + 14, 8, -kPi * 0.95, -kPi * 0.1);
     cairo_stroke(cr);
-    c.FillRect(x + 40, y + 18, 3, 3, pal::Chalk);
-    c.FillRect(x + 8, y + 4, 3, 3, pal::Chalk);
-    SmallBox(c, x + 44, y + 8, 8, 28, pal::TextGoldLight);
 }
 
 // ---- The logo ---------------------------------------------------------------
