@@ -96,7 +96,6 @@ void StartGraphics() {
     WriteData("BENCH.PCX", PictureFile());
     WriteData("BENCH.FNT", FontFile());
     Machine::Options options;
-    options.Headless = true;
     options.DataDir = DataDir().string();
     Machine::Start(options, Machine::CreateHeadlessHost({}));
     InitGraphics(kScreenWidth, kScreenHeight);

@@ -78,7 +78,6 @@ const std::vector<uint8_t>& BuiltResource(const std::string& name) {
 
 bool StartWithArchive(std::vector<uint8_t> archive, std::vector<Machine::ScriptCommand> script) {
     Machine::Options options;
-    options.Headless = true;
     options.NoMusicDriver = true;
     options.MaxVirtualUs = 600ull * 1000000;
     options.FilesInMemory["ZOTTEL.ZAR"] = std::move(archive);

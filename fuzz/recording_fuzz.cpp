@@ -48,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               recording, error))
         return 0;
     Machine::Options options;
-    options.Headless = true;
     Machine::ApplyRecordingOptions(recording.header, options);
     options.NoMusicDriver = true;
     if (options.HeapBytes > (1u << 20)) options.HeapBytes = 1u << 20;

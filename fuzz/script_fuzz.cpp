@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Machine::ParseScript(text, commands, error)) return 0;
     std::erase_if(commands, [](const auto& c) { return c.kind == Machine::ScriptCommand::Shot; });
     Machine::Options options;
-    options.Headless = true;
     options.NoMusicDriver = true;
     options.MaxVirtualUs = 600ull * 1000000;
     Machine::Start(options, Machine::CreateHeadlessHost(std::move(commands)));

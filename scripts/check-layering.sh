@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks from the includes that the modules depend one way only:
 #
-#   shell -> games -> devices -> graphics -> archive -> runtime -> platform -> host
-#     -> output
+#   runner -> shell -> games -> devices -> graphics -> archive -> runtime
+#          -> platform -> host -> output
 #
+#   runner    src/runner/: the command line, the data, the host put together
 #   shell     src/shell/
 #   games     src/games/
 #   devices   src/devices/ (but devices/runtime/)
@@ -16,11 +17,12 @@
 #   output    src/output/: how every file is written (the machine, the hosts,
 #             the runner and the tools write through it)
 #
-# Beside the order, on the runner's side, stand the runner's own modules
-# (src/tasks/, a teacher's task file and lessons): each includes no other module and is
-# included by src/main.cpp only, so the program never sees them.
+# Beside the order stand the runner's own parsers (src/tasks/, a teacher's
+# task file and lessons): each includes no other module and is included by
+# the runner only, so the program never sees them. src/main.cpp includes the
+# runner only.
 #
-# 1. A file of the first seven includes only its own module and modules to its
+# 1. A file of the first eight includes only its own module and modules to its
 #    right, whatever the header holds (types and constants too).
 # 2. Above the platform, the one header of the platform included is
 #    platform/platform.h; nothing there includes a system header that reaches
@@ -31,7 +33,7 @@
 #    platform, no other host, and not the machine's own state
 #    (platform/machine_internal.h); it sees the machine's host-facing headers
 #    (host.h, platform.h, audio/audio.h, script.h), as a device driver sees
-#    the bus it serves. Only src/main.cpp, which puts a host and the program
+#    the bus it serves. Only the runner, which puts a host and the program
 #    together, includes a host.
 # 4. SDL is included in src/platform/sdl/ only.
 #
@@ -40,8 +42,8 @@ set -uo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 cd "$src" || exit 2
 
-declare -A rank=([shell]=0 [games]=1 [devices]=2 [graphics]=3 [archive]=4 [runtime]=5
-                 [platform]=6 [host]=7 [output]=8)
+declare -A rank=([runner]=0 [shell]=1 [games]=2 [devices]=3 [graphics]=4 [archive]=5
+                 [runtime]=6 [platform]=7 [host]=8 [output]=9)
 
 # Sets `module` to the module of a path relative to src/ (a file or a header).
 module_of() {
@@ -56,7 +58,8 @@ module_of() {
     platform/*/*) module=host ;;
     platform/*) module=platform ;;
     output/*) module=output ;;
-    tasks/*) module=runner ;;
+    runner/*) module=runner ;;
+    tasks/*) module=parser ;;
     *) module="" ;;
   esac
 }
@@ -74,7 +77,12 @@ host_pattern='#include *[<"](SDL|chrono|random|thread|fstream|cstdio|stdio\.h|ct
 
 while IFS= read -r file; do
   file=${file#./}
-  [ "$file" = main.cpp ] && continue
+  if [ "$file" = main.cpp ]; then
+    while IFS= read -r hit; do
+      fail "main.cpp:$hit: main includes the runner only"
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' main.cpp | grep -v '"runner/')
+    continue
+  fi
   module_of "$file"
   from=$module
   [ -n "$from" ] || { fail "$file: in no module"; continue; }
@@ -88,9 +96,11 @@ while IFS= read -r file; do
     [ -n "$to" ] || continue
     to_rank=${rank[$to]:-}
     where="$file:$line: #include \"$header\""
-    if [ "$from" = runner ] || [ "$to" = runner ]; then
-      [ "${header%%/*}" = "${file%%/*}" ] ||
-        fail "$where: the runner's modules and the program do not include each other"
+    if [ "$from" = parser ] || [ "$to" = parser ]; then
+      [ "${header%%/*}" = "${file%%/*}" ] || [ "$from" = runner ] ||
+        fail "$where: the runner's parsers include no module and only the runner includes them"
+    elif [ "$from" = runner ]; then
+      :  # the runner puts everything together
     elif [ "$from" = host ]; then
       if [ "$to_rank" -lt "${rank[platform]}" ]; then
         fail "$where: a host includes $to"
@@ -109,7 +119,7 @@ while IFS= read -r file; do
     fi
   done < <(grep -noE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$file" |
            sed -E 's/^([0-9]+):.*"([^"]+)"/\1:\2/')
-  if [ "$from" != runner ] && [ "$from_rank" -lt "${rank[platform]}" ]; then
+  if [ "$from" != parser ] && [ "$from" != runner ] && [ "$from_rank" -lt "${rank[platform]}" ]; then
     while IFS= read -r hit; do
       fail "$file:$hit: host access above the platform"
     done < <(grep -nE "$host_pattern" "$file")

@@ -1,46 +1,18 @@
 // The seam between the machine (platform.h) and the host it runs on. Only the
 // platform layer includes this: the SDL backend and the headless backend each
-// implement Host, and main picks one from the command line.
+// implement Host, and the runner picks one from the command line.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/options.h"
 #include "platform/platform.h"
 
 namespace Machine {
-
-struct Options {
-    bool Headless = false;
-    std::string ScriptPath;  // scripted input, one command a line
-    std::string ShotsDir;    // where `shot NAME` writes NAME.png
-    std::string TracePath;   // event log, one line an event
-    std::string WavPath;     // headless: the run's audio as a WAV file
-    std::string DataDir;     // empty: found beside the executable
-    std::string TasksPath;   // a teacher's tasks for game 7 (the runner reads it)
-    // Files the runner prepared, by DOS name: each stands in for the data
-    // folder's file of that name (the archive with a teacher's tasks in it).
-    std::map<std::string, std::vector<uint8_t>> FilesInMemory;
-    uint32_t HeapBytes = 0;  // 0: the default budget
-    bool NoMouse = false;
-    bool NoMusicDriver = false;
-    bool SquarePixels = false;  // desktop: no 4:3 correction
-    bool Fullscreen = false;
-    uint32_t Seed = 1;
-    std::string RecordPath;  // write down what the host gives the machine
-    std::string ReplayPath;  // play a recording back (a path, or a demo's name)
-    bool AnyData = false;    // replay a recording made on other data
-    bool SeedGiven = false;  // desktop: Seed instead of the time of day
-    bool KeepTrace = false;  // keep the trace in memory (tests); implied by TracePath
-    uint64_t MaxVirtualUs = 4ull * 3600 * 1000000;  // headless: a run longer than this fails
-};
-
-// Free conventional memory a DOS program of this size would typically see.
-constexpr uint32_t kDefaultHeapBytes = 560 * 1024;
 
 class Host {
 public:
@@ -75,12 +47,12 @@ public:
     virtual int Stopped(int exitCode) { return exitCode; }
 };
 
-// ---- Lifecycle (main only) ----------------------------------------------------
+// ---- Lifecycle (the runner only) ----------------------------------------------------
 
 // Checks before a run that every output of the options can be written:
 // the shots folder exists and takes files, the trace and WAV files can be
 // created. Returns false with a one-line message naming the path.
-bool CheckOutputs(const Options& options, std::string& error);
+bool CheckOutputs(const Options& options, const HostOptions& host, std::string& error);
 
 // Starts the machine, runs program on it and stops the machine, whatever way
 // the program ends; returns the exit code. An exception other than the

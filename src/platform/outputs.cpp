@@ -37,10 +37,10 @@ bool CheckFile(const char* option, const std::string& path, std::string& error) 
 
 }  // namespace
 
-bool CheckOutputs(const Options& options, std::string& error) {
+bool CheckOutputs(const Options& options, const HostOptions& host, std::string& error) {
     if (!options.ShotsDir.empty() && !CheckFolder(options.ShotsDir, error)) return false;
     if (!options.TracePath.empty() && !CheckFile("--trace", options.TracePath, error)) return false;
-    if (!options.WavPath.empty() && !CheckFile("--wav", options.WavPath, error)) return false;
+    if (!host.WavPath.empty() && !CheckFile("--wav", host.WavPath, error)) return false;
     return true;
 }
 

@@ -265,12 +265,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
     return true;
 }
 
-bool ScriptRunner::Load(const Options& options, std::string& error) {
+bool ScriptRunner::Load(const std::string& path, const std::string& shotsDir, std::string& error) {
     std::string text;
-    if (!ReadScriptFile(options.ScriptPath, text, error) || !ParseScript(text, commands_, error))
-        return false;
+    if (!ReadScriptFile(path, text, error) || !ParseScript(text, commands_, error)) return false;
     for (const ScriptCommand& c : commands_) {
-        if (c.kind == ScriptCommand::Shot && options.ShotsDir.empty()) {
+        if (c.kind == ScriptCommand::Shot && shotsDir.empty()) {
             error = "script line " + std::to_string(c.line) +
                     ": shot needs --shots DIR, the folder for the pictures";
             return false;

@@ -26,8 +26,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
 
 class ScriptRunner {
 public:
-    // Reads options.ScriptPath; a script that writes shots needs ShotsDir.
-    bool Load(const Options& options, std::string& error);
+    // Reads the script at path; a script that writes shots needs shotsDir.
+    bool Load(const std::string& path, const std::string& shotsDir, std::string& error);
     void Set(std::vector<ScriptCommand> commands) { commands_ = std::move(commands); }
     // Runs every command that may run at this idle pass; a command that
     // must wait (ticks, wait) stops the run until a later pass.

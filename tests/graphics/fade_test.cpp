@@ -88,7 +88,6 @@ class FadeMachine : public ::testing::Test {
 protected:
     void SetUp() override {
         Machine::Options options;
-        options.Headless = true;
         Machine::Start(options, std::make_unique<RetraceRecorder>(waits_));
         Machine::SetVideoMode(0x13);
         // Every entry starts at 33, so entries outside the range show up.

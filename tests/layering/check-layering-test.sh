@@ -24,6 +24,8 @@ cases=(
   "games/game7.cpp|tasks/tasks.h"                 # the runner's side
   "tasks/tasks.cpp|platform/platform.h"
   "output/output_file.cpp|platform/platform.h"    # how files are written: below all
+  "shell/menu.cpp|runner/runner.h"                # the runner is at the top
+  "main.cpp|shell/main_sequence.h"                # main goes through the runner
 )
 # file | line: host access above the platform
 raw=(

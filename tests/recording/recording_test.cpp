@@ -263,7 +263,6 @@ class RecordingHost : public ::testing::Test {
 protected:
     static Machine::Options Options() {
         Machine::Options options;
-        options.Headless = true;
         options.KeepTrace = true;
         options.NoMusicDriver = true;
         return options;

@@ -9,7 +9,6 @@ namespace fs = std::filesystem;
 
 Machine::Options MachineTest::TestOptions() {
     Machine::Options options;
-    options.Headless = true;
     options.KeepTrace = true;
     options.NoMusicDriver = true;
     options.DataDir = DataDir();

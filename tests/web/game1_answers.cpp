@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     Machine::Options options;
-    options.Headless = true;
     options.Seed = static_cast<uint32_t>(seed);
     options.NoMusicDriver = true;
     Machine::Start(options, Machine::CreateHeadlessHost({}));

@@ -33,7 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/host.h"
+#include "platform/options.h"
 
 namespace Machine::Audio {
 

@@ -130,12 +130,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> CreateHeadlessHost(const Options& options, std::string& error) {
+std::unique_ptr<Host> CreateHeadlessHost(const Options& options, const HostOptions& hostOptions,
+                                         std::string& error) {
     ScriptRunner script;
-    if (!options.ScriptPath.empty() && !script.Load(options, error)) return nullptr;
-    auto host = std::make_unique<HeadlessHost>(std::move(script), options.WavPath);
+    if (!hostOptions.ScriptPath.empty() &&
+        !script.Load(hostOptions.ScriptPath, options.ShotsDir, error))
+        return nullptr;
+    auto host = std::make_unique<HeadlessHost>(std::move(script), hostOptions.WavPath);
     if (!host->Opened()) {
-        error = "--wav " + options.WavPath + ": cannot be written (" + std::strerror(errno) + ")";
+        error =
+            "--wav " + hostOptions.WavPath + ": cannot be written (" + std::strerror(errno) + ")";
         return nullptr;
     }
     return host;

@@ -11,7 +11,8 @@
 namespace Machine {
 
 // Returns nullptr with a message when the script cannot be read.
-std::unique_ptr<Host> CreateHeadlessHost(const Options& options, std::string& error);
+std::unique_ptr<Host> CreateHeadlessHost(const Options& options, const HostOptions& hostOptions,
+                                         std::string& error);
 
 // A headless host driven by a script given in code (tests).
 std::unique_ptr<Host> CreateHeadlessHost(std::vector<ScriptCommand> commands);

@@ -69,12 +69,13 @@ struct SdlVideo {
 
 class SdlHost final : public Host {
 public:
-    explicit SdlHost(ScriptRunner script) : script_(std::move(script)) {}
-    bool Open(const Options& options, std::string& error);
+    SdlHost(ScriptRunner script, bool seedGiven)
+        : script_(std::move(script)), seedGiven_(seedGiven) {}
+    bool Open(const Options& options, const HostOptions& hostOptions, std::string& error);
 
     uint64_t NowUs() override { return clock_.NowUs(); }
     uint32_t ClockSeed() override {
-        return CurrentOptions().SeedGiven ? CurrentOptions().Seed : Sdl::DosTimeOfDay();
+        return seedGiven_ ? CurrentOptions().Seed : Sdl::DosTimeOfDay();
     }
     void Idle(IdleReason reason) override;
     void WaitUntil(uint64_t until) override;
@@ -98,15 +99,16 @@ private:
     Sdl::Window window_;
     Sdl::AudioOutput audio_;
     ScriptRunner script_;
+    bool seedGiven_ = false;
     bool quit_ = false;
     bool cursorShown_ = true;
     uint64_t lastRefreshUs_ = 0;
     uint64_t lastPumpUs_ = 0;
 };
 
-bool SdlHost::Open(const Options& options, std::string& error) {
+bool SdlHost::Open(const Options& options, const HostOptions& hostOptions, std::string& error) {
     if (!sdl_.Open(error)) return false;
-    if (!window_.Open(options.SquarePixels, options.Fullscreen, error)) return false;
+    if (!window_.Open(hostOptions.SquarePixels, hostOptions.Fullscreen, error)) return false;
     // A page shows the icons of its manifest; a canvas has none of its own.
     if constexpr (!Sdl::Web::kInBrowser) window_.SetIcon(options.DataDir + "/icons/zottel-64.png");
     // Keys are read as keys: no text input, so no input method pops up.
@@ -271,11 +273,14 @@ void SdlHost::PointerAt(int windowX, int windowY) {
 
 }  // namespace
 
-std::unique_ptr<Host> CreateSdlHost(const Options& options, std::string& error) {
+std::unique_ptr<Host> CreateSdlHost(const Options& options, const HostOptions& hostOptions,
+                                    std::string& error) {
     ScriptRunner script;
-    if (!options.ScriptPath.empty() && !script.Load(options, error)) return nullptr;
-    auto host = std::make_unique<SdlHost>(std::move(script));
-    if (!host->Open(options, error)) return nullptr;
+    if (!hostOptions.ScriptPath.empty() &&
+        !script.Load(hostOptions.ScriptPath, options.ShotsDir, error))
+        return nullptr;
+    auto host = std::make_unique<SdlHost>(std::move(script), hostOptions.SeedGiven);
+    if (!host->Open(options, hostOptions, error)) return nullptr;
     return host;
 }
 

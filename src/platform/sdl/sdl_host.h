@@ -11,6 +11,7 @@ namespace Machine {
 
 // Returns nullptr with a one-line message when there is no display to open a
 // window on (or the script cannot be read); never waits for one.
-std::unique_ptr<Host> CreateSdlHost(const Options& options, std::string& error);
+std::unique_ptr<Host> CreateSdlHost(const Options& options, const HostOptions& hostOptions,
+                                    std::string& error);
 
 }  // namespace Machine
