@@ -7,7 +7,8 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   default: 60 s, every target
 #   FUZZ_PARALLEL=N                         targets at a time (default 1)
 #
-# Targets: archive pcx sprite animation font song lines tasks script.
+# Targets: archive pcx sprite animation font song lines tasks lesson script
+# recording.
 # What the fuzzer keeps goes to build/fuzz/corpus/TARGET/ (kept between runs),
 # anything it finds to build/fuzz/findings/TARGET-*, the log to
 # build/fuzz/logs/TARGET.log. A finding that was mended belongs, shrunk
@@ -17,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-all=(archive pcx sprite animation font song lines tasks script recording)
+all=(archive pcx sprite animation font song lines tasks lesson script recording)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -41,6 +42,7 @@ seed font "$data"/res/*.FNT
 seed song "$data"/*.CMF
 seed lines "$data/res/LINES.TXT"
 seed tasks assets/art/tasks.txt tests/tasks/*.txt
+seed lesson docs/lessons/*.txt
 mapfile -t scripts < <(find tests -name '*.script')
 seed script "${scripts[@]}"
 seed recording demos/*.zrec

@@ -40,18 +40,25 @@ int CurrentFile() {
     return archive.mode == kArchiveFile ? archive.archiveFile : archive.looseFile;
 }
 
-void FindInArchive() {
+// Reads the directory up to the entry of name; false when there is none.
+bool FindEntry(std::string_view name, std::array<uint8_t, kEntryBytes>& entry) {
     const int file = archive.archiveFile;
     const int64_t fileSize = Machine::FileSize(file);
     Machine::FileSeek(file, kDirectoryStart);
-    std::array<uint8_t, kEntryBytes> entry{};
     // No entry count: the directory ends, at the latest, with the file.
     for (int64_t at = kDirectoryStart; at + kEntryBytes <= fileSize; at += kEntryBytes) {
         Machine::FileRead(file, entry.data(), kEntryBytes);
         const int length = std::min<int>(entry[0], kNameBytes);
-        if (std::string_view(reinterpret_cast<const char*>(&entry[1]), length) !=
-            archive.currentName)
-            continue;
+        if (std::string_view(reinterpret_cast<const char*>(&entry[1]), length) == name) return true;
+    }
+    return false;
+}
+
+void FindInArchive() {
+    const int file = archive.archiveFile;
+    const int64_t fileSize = Machine::FileSize(file);
+    std::array<uint8_t, kEntryBytes> entry{};
+    if (FindEntry(archive.currentName, entry)) {
         const int32_t offset = ReadInt32(&entry[13]);
         archive.currentSize = ReadInt32(&entry[17]);
         if (offset < 0 || archive.currentSize < 0 || offset > fileSize ||
@@ -121,6 +128,16 @@ void CloseResource() {
         Machine::FileClose(archive.looseFile);
         archive.looseFile = -1;
     }
+}
+
+bool HasResource(std::string_view name) {
+    if (archive.mode != kArchiveFile || archive.archiveFile < 0) return false;
+    const int file = archive.archiveFile;
+    const int64_t position = Machine::FileTell(file);
+    std::array<uint8_t, kEntryBytes> entry{};
+    const bool found = FindEntry(UpperCase(name), entry);
+    Machine::FileSeek(file, position);
+    return found;
 }
 
 void ReadResource(uint8_t* buffer, uint16_t count) {

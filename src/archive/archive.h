@@ -20,6 +20,9 @@ void CloseArchive();
 // naming the resource and the archive, exit code 1.
 void OpenResource(std::string_view name);
 void CloseResource();
+// Whether the archive (mode 2) has the named resource; mode 1 has none. It
+// makes nothing current and leaves the current resource's position as it is.
+bool HasResource(std::string_view name);
 // Reads count bytes at the current position and advances by count. Bytes the
 // file does not have read as 0.
 void ReadResource(uint8_t* buffer, uint16_t count);

@@ -7,6 +7,7 @@
 
 #include "devices/runtime/runtime.h"
 #include "games/kit.h"
+#include "games/lesson.h"
 #include "graphics/screen.h"
 
 namespace {
@@ -183,10 +184,20 @@ void ShowRating() {
     } while (!TakeWaitingKey());
 }
 
-}  // namespace
+// With a lesson: the equation from what it allows, then the blank.
+bool MakeLessonTask(EquationTask& task) {
+    const LessonRules* rules = LessonFor(1, ExpertMode);
+    LessonEquation drawn;
+    if (!rules || !DrawLessonEquation(*rules, false, drawn)) return false;
+    task.A = drawn.A;
+    task.B = drawn.B;
+    task.C = drawn.C;
+    task.Op = drawn.Op;
+    task.Blank = RandomBelow(3);
+    return true;
+}
 
-EquationTask MakeEquationTask() {
-    EquationTask task;
+void MakeTaskAsAlways(EquationTask& task) {
     task.A = static_cast<int16_t>(RandomBelow(8) + 1);
     task.B = static_cast<int16_t>(RandomBelow(8) + 1);
     task.C = static_cast<int16_t>(RandomBelow(8) + 1);
@@ -207,6 +218,13 @@ EquationTask MakeEquationTask() {
             task.A = static_cast<int16_t>(task.B * task.C);
             break;
     }
+}
+
+}  // namespace
+
+EquationTask MakeEquationTask() {
+    EquationTask task;
+    if (!MakeLessonTask(task)) MakeTaskAsAlways(task);
     task.Solution =
         EquationText(NumberToText(task.A), task.Op, NumberToText(task.B), NumberToText(task.C));
     task.Puzzle = PuzzleText(task);

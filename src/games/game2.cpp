@@ -7,6 +7,7 @@
 #include "devices/runtime/runtime.h"
 #include "games/entry.h"
 #include "games/kit.h"
+#include "games/lesson.h"
 #include "games/push.h"
 #include "graphics/screen.h"
 
@@ -91,13 +92,22 @@ void PlayTask(int16_t number) {
 
 ThreeNumberTask MakeThreeNumberTask() {
     ThreeNumberTask made;
-    made.A = static_cast<int16_t>(RandomBelow(8) + 1);
-    made.B = static_cast<int16_t>(RandomBelow(8) + 1);
-    made.C = static_cast<int16_t>(RandomBelow(8) + 1);
-    made.Op = RandomBelow(ExpertMode ? 3 : 2);
-    if (made.Op == 0) made.C = static_cast<int16_t>(made.A + made.B);
-    if (made.Op == 1) made.A = static_cast<int16_t>(made.C + made.B);
-    if (made.Op == 2) made.C = static_cast<int16_t>(made.A * made.B);
+    const LessonRules* rules = LessonFor(2, ExpertMode);
+    LessonEquation drawn;
+    if (rules && DrawLessonEquation(*rules, true, drawn)) {
+        made.A = drawn.A;
+        made.B = drawn.B;
+        made.C = drawn.C;
+        made.Op = drawn.Op;
+    } else {
+        made.A = static_cast<int16_t>(RandomBelow(8) + 1);
+        made.B = static_cast<int16_t>(RandomBelow(8) + 1);
+        made.C = static_cast<int16_t>(RandomBelow(8) + 1);
+        made.Op = RandomBelow(ExpertMode ? 3 : 2);
+        if (made.Op == 0) made.C = static_cast<int16_t>(made.A + made.B);
+        if (made.Op == 1) made.A = static_cast<int16_t>(made.C + made.B);
+        if (made.Op == 2) made.C = static_cast<int16_t>(made.A * made.B);
+    }
     made.SlotA = Places(made.A);
     made.SlotB = Places(made.B);
     made.SlotC = Places(made.C);

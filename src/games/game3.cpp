@@ -123,7 +123,7 @@ void ShowEnding() {
 }  // namespace
 
 void MakeMissingNumberGrid() {
-    FillSumGrid();
+    FillSumGrid(LessonFor(3, ExpertMode));
     for (int16_t blank = 0; blank < GridColumns; ++blank) {
         const int16_t c = RandomBelow(GridColumns);
         const int16_t r = RandomBelow(GridRows);

@@ -5,10 +5,13 @@
 // ringing bells. A rating word ends the scene.
 #include "games/game4.h"
 
+#include <array>
+#include <numeric>
 #include <utility>
 
 #include "devices/runtime/runtime.h"
 #include "games/kit.h"
+#include "games/lesson.h"
 #include "graphics/screen.h"
 
 namespace {
@@ -275,17 +278,78 @@ int ReadPlaces(std::string_view text) {
 
 }  // namespace
 
-FractionTask MakeFractionTask() {
-    const int16_t n = ExpertMode ? 8 : 4;
-    FractionTask task;
-    task.P = static_cast<int16_t>(RandomBelow(n) + 1);
-    task.R = static_cast<int16_t>(RandomBelow(n) + 1);
-    task.Q = static_cast<int16_t>(RandomBelow(n) + 1);
-    task.S = static_cast<int16_t>(RandomBelow(n) + 1);
+namespace {
+
+// The task with the greater fraction first, as the scene shows it.
+void PutGreaterFirst(FractionTask& task) {
     if (task.P * task.S < task.R * task.Q) {
         std::swap(task.P, task.R);
         std::swap(task.Q, task.S);
     }
+}
+
+// Whether the result can be typed in the answer's two places over two.
+bool CanBeTyped(const FractionTask& task) {
+    const Fraction result = FractionResult(task);
+    const int16_t common = std::gcd(result.Numerator, result.Denominator);
+    const int16_t divisor = common > 1 ? common : int16_t{1};
+    return result.Numerator / divisor <= kLessonLargest &&
+           result.Denominator / divisor <= kLessonLargest;
+}
+
+// Calls take(task) for each task of op the rules allow, in a fixed order,
+// until it returns true; returns how many it was called for.
+template <typename Take>
+int16_t ForEachFraction(const LessonRules& rules, int16_t op, Take take) {
+    int16_t count = 0;
+    const auto fraction = [&rules](int16_t p, int16_t q) {
+        return rules.InRange(p) && rules.IsChosen(q) && !(rules.Proper && p >= q);
+    };
+    for (int16_t p = 1; p <= 9; ++p)
+        for (int16_t q = 1; q <= 9; ++q)
+            for (int16_t r = 1; r <= 9; ++r)
+                for (int16_t s = 1; s <= 9; ++s) {
+                    if (!fraction(p, q) || !fraction(r, s)) continue;
+                    FractionTask task{p, q, r, s, op};
+                    PutGreaterFirst(task);
+                    if (!CanBeTyped(task)) continue;
+                    ++count;
+                    if (take(task)) return count;
+                }
+    return count;
+}
+
+// With a lesson: an operation of it that has a task, then one of its tasks.
+bool DrawLessonFraction(const LessonRules& rules, FractionTask& drawn) {
+    std::array<int16_t, 3> ops{};
+    int16_t opCount = 0;
+    for (int16_t op = 0; op < 3; ++op)
+        if ((rules.Operations >> op & 1) != 0 &&
+            ForEachFraction(rules, op, [](const FractionTask&) { return true; }) > 0)
+            ops[opCount++] = op;
+    if (opCount == 0) return false;
+    const int16_t op = ops[RandomBelow(opCount)];
+    int16_t n = RandomBelow(ForEachFraction(rules, op, [](const FractionTask&) { return false; }));
+    ForEachFraction(rules, op, [&](const FractionTask& task) {
+        drawn = task;
+        return n-- == 0;
+    });
+    return true;
+}
+
+}  // namespace
+
+FractionTask MakeFractionTask() {
+    FractionTask task;
+    if (const LessonRules* rules = LessonFor(4, ExpertMode);
+        rules && DrawLessonFraction(*rules, task))
+        return task;
+    const int16_t n = ExpertMode ? 8 : 4;
+    task.P = static_cast<int16_t>(RandomBelow(n) + 1);
+    task.R = static_cast<int16_t>(RandomBelow(n) + 1);
+    task.Q = static_cast<int16_t>(RandomBelow(n) + 1);
+    task.S = static_cast<int16_t>(RandomBelow(n) + 1);
+    PutGreaterFirst(task);
     task.Op = RandomBelow(3);
     return task;
 }

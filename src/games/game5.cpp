@@ -3,11 +3,13 @@
 // worm race along the bottom; a wrong answer is asked again.
 #include "games/game5.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "devices/runtime/runtime.h"
 #include "games/entry.h"
 #include "games/kit.h"
+#include "games/lesson.h"
 #include "games/race.h"
 
 namespace {
@@ -80,12 +82,32 @@ bool AskStation(int16_t i) {
     return true;
 }
 
+// With a lesson: the stations' numbers from its range, each step, the one
+// from station 6 back to station 1 too, no larger than its steps. Station i
+// stays within the steps that are left to lead back to station 1, so the
+// range of every draw holds a number.
+void DrawLessonRing(const LessonRules& rules, RingTask& ring) {
+    ring.V[1] = RandomBetween(rules.Low, rules.High);
+    for (int16_t i = 2; i <= kRingStations; ++i) {
+        const auto back = static_cast<int16_t>((kRingStations + 1 - i) * rules.Steps);
+        const int16_t low = std::max({rules.Low, static_cast<int16_t>(ring.V[i - 1] - rules.Steps),
+                                      static_cast<int16_t>(ring.V[1] - back)});
+        const int16_t high =
+            std::min({rules.High, static_cast<int16_t>(ring.V[i - 1] + rules.Steps),
+                      static_cast<int16_t>(ring.V[1] + back)});
+        ring.V[i] = RandomBetween(low, high);
+    }
+}
+
 }  // namespace
 
 RingTask MakeRingTask() {
     RingTask ring;
-    for (int16_t i = 1; i <= kRingStations; ++i)
-        ring.V[i] = static_cast<int16_t>(RandomBelow(ExpertMode ? 98 : 8) + 1);
+    if (const LessonRules* rules = LessonFor(5, ExpertMode))
+        DrawLessonRing(*rules, ring);
+    else
+        for (int16_t i = 1; i <= kRingStations; ++i)
+            ring.V[i] = static_cast<int16_t>(RandomBelow(ExpertMode ? 98 : 8) + 1);
     for (int16_t i = 1; i <= kRingStations; ++i) {
         const auto d = static_cast<int16_t>(ring.V[i] - ring.V[NextStation(i)]);
         ring.S[i] = d >= 0 ? 1 : 0;

@@ -4,9 +4,12 @@
 // answer is asked again.
 #include "games/game6.h"
 
+#include <algorithm>
+
 #include "devices/runtime/runtime.h"
 #include "games/entry.h"
 #include "games/kit.h"
+#include "games/lesson.h"
 #include "games/race.h"
 
 namespace {
@@ -56,12 +59,21 @@ bool AskStep(int16_t i) {
     return right;
 }
 
+// The outer numbers of a lesson lie within its steps of the middle one.
+int16_t DrawNumber(const LessonRules* rules, const CentreTask& centre, int16_t i) {
+    if (!rules) return static_cast<int16_t>(RandomBelow(ExpertMode ? 98 : 8) + 1);
+    if (i == 1) return RandomBetween(rules->Low, rules->High);
+    return RandomBetween(std::max(rules->Low, static_cast<int16_t>(centre.V[1] - rules->Steps)),
+                         std::min(rules->High, static_cast<int16_t>(centre.V[1] + rules->Steps)));
+}
+
 }  // namespace
 
 CentreTask MakeCentreTask() {
     CentreTask centre;
+    const LessonRules* rules = LessonFor(6, ExpertMode);
     for (int16_t i = 1; i <= kCentreNumbers; ++i) {
-        centre.V[i] = static_cast<int16_t>(RandomBelow(ExpertMode ? 98 : 8) + 1);
+        centre.V[i] = DrawNumber(rules, centre, i);
         if (i == 1) continue;
         const auto d = static_cast<int16_t>(centre.V[1] - centre.V[i]);
         centre.S[i] = centre.V[1] <= centre.V[i] ? 1 : 0;

@@ -35,7 +35,7 @@ void StartScene() {
     StartBoard();
     scene = Game8State{};
     SeedRandom();
-    FillSumGrid();
+    FillSumGrid(LessonFor(8, ExpertMode));
     scene.Shuffles = ShuffleSumGrid();
     CountSums();
     FigureY = ClimbHeight(scene.Right, SumCount());

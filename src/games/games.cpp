@@ -10,11 +10,13 @@
 #include "games/game8.h"
 #include "games/grid.h"
 #include "games/kit.h"
+#include "games/lesson.h"
 #include "games/push.h"
 #include "games/race.h"
 
 void ResetExercises() {
     ResetGameKit();
+    ResetLesson();
     ResetPush();
     ResetRace();
     ResetGrid();

@@ -70,10 +70,11 @@ void StartBoard() {
     FigureY = kFigureStartY;
 }
 
-void FillSumGrid() {
+void FillSumGrid(const LessonRules* lesson) {
     for (int16_t c = 0; c < GridColumns; ++c)
         for (int16_t r = 0; r < GridRows; ++r)
-            SumGrid[c][r] = static_cast<int16_t>(RandomBelow(kHighestValue) + 1);
+            SumGrid[c][r] = lesson ? RandomBetween(lesson->Low, lesson->High)
+                                   : static_cast<int16_t>(RandomBelow(kHighestValue) + 1);
     for (int16_t r = 0; r < GridRows; ++r) {
         int16_t sum = 0;
         for (int16_t c = 0; c < GridColumns; ++c) sum = static_cast<int16_t>(sum + SumGrid[c][r]);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "games/lesson.h"
 #include "graphics/graphics.h"
 
 constexpr int16_t kGridRows = 3;
@@ -32,9 +33,9 @@ extern int16_t FigureY;
 void LoadGridResources();
 // C and R from ExpertMode, an empty table, the figure at its start.
 void StartBoard();
-// The value cells 1 to 8 drawn column by column, then the row sums and the
-// column sums.
-void FillSumGrid();
+// The value cells 1 to 8 (or from a lesson's numbers) drawn column by
+// column, then the row sums and the column sums.
+void FillSumGrid(const LessonRules* lesson = nullptr);
 // R + C.
 int16_t SumCount();
 

@@ -227,7 +227,7 @@ private:
             return;
         }
         const std::vector<std::string_view> words = Words(text);
-        const std::string first = Lower(words[0]);
+        const std::string first = words.empty() ? "" : Lower(words[0]);
         if (first == "name") return ReadName(text.substr(words[0].size()), number);
         if (first.starts_with("spiel")) return ReadHeading(text, number);
         if (current_ == 0) {
@@ -299,6 +299,7 @@ private:
     void ReadSetting(std::string_view text, int number) {
         if (current_ < 0) return;  // under a heading that was refused
         std::vector<std::string_view> words = Words(text);
+        if (words.empty()) return Say(number, Quoted(text) + " is no setting");
         int slot = kBoth;
         for (int mode = 0; mode < kModes; ++mode) {
             const std::string first = Lower(words[0]);
