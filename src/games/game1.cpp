@@ -28,6 +28,8 @@ constexpr int16_t kJumpFrames = 40;
 constexpr int16_t kJumpCommand = AnimSelect + 15;
 constexpr int16_t kOffScreenX = 320;
 constexpr char kOperators[] = {'+', '-', '*', '/'};
+// The widest equation the board holds: "45+9=54".
+constexpr int16_t kBoardPlaces = 7;
 
 struct Game1State {
     Animation* Figure = nullptr;
@@ -188,7 +190,7 @@ void ShowRating() {
 bool MakeLessonTask(EquationTask& task) {
     const LessonRules* rules = LessonFor(1, ExpertMode);
     LessonEquation drawn;
-    if (!rules || !DrawLessonEquation(*rules, false, drawn)) return false;
+    if (!rules || !DrawLessonEquation(*rules, false, kBoardPlaces, drawn)) return false;
     task.A = drawn.A;
     task.B = drawn.B;
     task.C = drawn.C;

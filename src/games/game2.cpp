@@ -94,7 +94,7 @@ ThreeNumberTask MakeThreeNumberTask() {
     ThreeNumberTask made;
     const LessonRules* rules = LessonFor(2, ExpertMode);
     LessonEquation drawn;
-    if (rules && DrawLessonEquation(*rules, true, drawn)) {
+    if (rules && DrawLessonEquation(*rules, true, 0, drawn)) {
         made.A = drawn.A;
         made.B = drawn.B;
         made.C = drawn.C;

@@ -79,8 +79,14 @@ void ReadLesson() {
 
 // Calls take(equation) for each equation of op the rules allow, in a fixed
 // order, until it returns true; returns how many it was called for.
+int16_t Places(const LessonEquation& e) {
+    return static_cast<int16_t>(NumberToText(e.A).size() + NumberToText(e.B).size() +
+                                NumberToText(e.C).size() + 2);
+}
+
 template <typename Take>
-int16_t ForEachEquation(const LessonRules& rules, int16_t op, bool differenceDrawn, Take take) {
+int16_t ForEachEquation(const LessonRules& rules, int16_t op, bool differenceDrawn,
+                        int16_t maxPlaces, Take take) {
     int16_t count = 0;
     for (int16_t x = 0; x <= kLessonLargest; ++x) {
         for (int16_t y = 0; y <= kLessonLargest; ++y) {
@@ -105,7 +111,7 @@ int16_t ForEachEquation(const LessonRules& rules, int16_t op, bool differenceDra
                 e = {op, static_cast<int16_t>(x * y), x, y};
                 allowed = x > 0 && rules.IsChosen(x) && rules.InRange(y) && e.A <= rules.UpTo;
             }
-            if (!allowed) continue;
+            if (!allowed || (maxPlaces > 0 && Places(e) > maxPlaces)) continue;
             ++count;
             if (take(e)) return count;
         }
@@ -115,20 +121,21 @@ int16_t ForEachEquation(const LessonRules& rules, int16_t op, bool differenceDra
 
 }  // namespace
 
-bool DrawLessonEquation(const LessonRules& rules, bool differenceDrawn, LessonEquation& drawn) {
+bool DrawLessonEquation(const LessonRules& rules, bool differenceDrawn, int16_t maxPlaces,
+                        LessonEquation& drawn) {
     std::array<int16_t, 4> ops{};
     int16_t opCount = 0;
     for (int16_t op = 0; op < 4; ++op)
         if ((rules.Operations >> op & 1) != 0 &&
-            ForEachEquation(rules, op, differenceDrawn,
+            ForEachEquation(rules, op, differenceDrawn, maxPlaces,
                             [](const LessonEquation&) { return true; }) > 0)
             ops[opCount++] = op;
     if (opCount == 0) return false;
     const int16_t op = ops[RandomBelow(opCount)];
-    const int16_t count =
-        ForEachEquation(rules, op, differenceDrawn, [](const LessonEquation&) { return false; });
+    const int16_t count = ForEachEquation(rules, op, differenceDrawn, maxPlaces,
+                                          [](const LessonEquation&) { return false; });
     int16_t n = RandomBelow(count);
-    ForEachEquation(rules, op, differenceDrawn, [&](const LessonEquation& e) {
+    ForEachEquation(rules, op, differenceDrawn, maxPlaces, [&](const LessonEquation& e) {
         drawn = e;
         return n-- == 0;
     });

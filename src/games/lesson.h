@@ -42,9 +42,11 @@ struct LessonEquation {
 // How games 1 and 2 draw under a lesson: an operation of the lesson's that
 // has a task, then one of its tasks, each with RandomBelow over all there
 // are. Subtraction draws a >= b from the numbers (game 1), or b and c with
-// `differenceDrawn` (game 2, a = b + c). False, with nothing drawn, when no
-// operation has a task (a record the parser would not write).
-bool DrawLessonEquation(const LessonRules& rules, bool differenceDrawn, LessonEquation& drawn);
+// `differenceDrawn` (game 2, a = b + c). An equation's text ("45+9=54")
+// takes at most maxPlaces characters (0: any). False, with nothing drawn,
+// when no operation has a task (a record the parser would not write).
+bool DrawLessonEquation(const LessonRules& rules, bool differenceDrawn, int16_t maxPlaces,
+                        LessonEquation& drawn);
 
 // Low + RandomBelow(High - Low + 1).
 int16_t RandomBetween(int16_t low, int16_t high);

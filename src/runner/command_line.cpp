@@ -37,6 +37,8 @@ const Option kOptions[] = {
     {"--no-music-driver", "", "run as on a PC without the music driver", &C::NoMusicDriver},
     {"--data", "DIR", "where ZOTTEL.ZAR and the songs are", &C::DataDir},
     {"--tasks", "FILE", "spiel 7 plays a teacher's own nine tasks from FILE", &C::TasksPath},
+    {"--lesson", "FILE", "a teacher's lesson shapes the exercises' tasks (docs/lessons.md)",
+     &C::LessonPath},
     {"--square-pixels", "", "no 4:3 stretch of the picture", &C::SquarePixels},
     {"--fullscreen", "", "start in fullscreen (Alt+Enter or F11 toggles)", &C::Fullscreen},
     {"--record", "FILE", "write the session down, to replay it (docs/recording.md)",

@@ -15,6 +15,8 @@ namespace Runner {
 struct CommandLine : Machine::Options, Machine::HostOptions {
     bool Headless = false;
     std::string TasksPath;             // a teacher's tasks for game 7
+    std::string LessonPath;            // a teacher's lesson (docs/lessons.md)
+    std::string LessonName;            // its name, once it has been read
     std::string RecordPath;            // write down what the host gives the machine
     std::string ReplayPath;            // play a recording back (a path, or a demo's name)
     bool AnyData = false;              // replay a recording made on other data

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "tasks/lesson.h"
 #include "tasks/tasks.h"
 #include "zar_format.h"
 
@@ -33,34 +34,77 @@ bool ReadArchive(const std::string& path, std::vector<uint8_t>& bytes, std::stri
     return !in.bad() && bytes.size() <= kMaxArchiveBytes;
 }
 
+// Reads a teacher's file and says what is wrong with it; false when it
+// cannot be read.
+bool ReadTeachersFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::string reason;
+    if (Tasks::ReadFile(path, bytes, reason)) return true;
+    Complain(path + ": " + reason);
+    return false;
+}
+
+void Say(const std::vector<std::string>& lines) {
+    for (const std::string& text : lines) std::cerr << text << "\n";
+}
+
+// The archive with the resource in it, in the place of one of that name or
+// added behind the others.
+std::vector<uint8_t> WithResource(const std::vector<uint8_t>& archive, const std::string& name,
+                                  const std::vector<uint8_t>& bytes) {
+    std::vector<zar::File> files;
+    for (const zar::Entry& entry : zar::ReadDirectory(archive)) {
+        if (entry.Name == name) return zar::Replace(archive, name, bytes);
+        const auto from = archive.begin() + static_cast<std::ptrdiff_t>(entry.Offset);
+        files.push_back({entry.Name, {from, from + static_cast<std::ptrdiff_t>(entry.Size)}});
+    }
+    files.push_back({name, bytes});
+    return zar::Pack(files);
+}
+
 }  // namespace
 
 bool UseTasks(CommandLine& line) {
-    if (line.TasksPath.empty()) return true;
+    std::vector<zar::File> resources;
     std::vector<uint8_t> bytes;
-    std::string reason;
-    if (!Tasks::ReadFile(line.TasksPath, bytes, reason)) {
-        Complain(line.TasksPath + ": " + reason);
-        return false;
+    if (!line.TasksPath.empty()) {
+        if (!ReadTeachersFile(line.TasksPath, bytes)) return false;
+        const Tasks::Result result = Tasks::Parse(bytes);
+        Say(Tasks::Report("zottel", line.TasksPath, result, "the game did not start"));
+        if (result.Refused()) return false;
+        resources.push_back({"LINES.TXT", Tasks::EncodeLines(result.Tasks)});
     }
-    const Tasks::Result result = Tasks::Parse(bytes);
-    for (const std::string& text :
-         Tasks::Report("zottel", line.TasksPath, result, "the game did not start"))
-        std::cerr << text << "\n";
-    if (result.Refused()) return false;
+    if (!line.LessonPath.empty()) {
+        if (!ReadTeachersFile(line.LessonPath, bytes)) return false;
+        const Lesson::Result result = Lesson::Parse(bytes);
+        Say(Lesson::Report("zottel", line.LessonPath, result, "the game did not start"));
+        if (result.Refused()) return false;
+        const Lesson::Lesson& lesson = result.Parsed;
+        if (!lesson.LineTasks.empty() && !line.TasksPath.empty()) {
+            Complain("--tasks and the lesson's spiel 7 both give spiel 7's tasks: leave one out");
+            return false;
+        }
+        if (!lesson.LineTasks.empty())
+            resources.push_back({"LINES.TXT", Tasks::EncodeLines(lesson.LineTasks)});
+        resources.push_back({"LESSON.DAT", Lesson::EncodeRules(lesson)});
+        line.LessonName = lesson.Name;
+    }
+    if (resources.empty()) return true;
     const std::string archivePath = line.DataDir + "/ZOTTEL.ZAR";
+    const char* option = line.LessonPath.empty() ? "--tasks: " : "--lesson: ";
     std::vector<uint8_t> archive;
+    std::string reason;
     if (!ReadArchive(archivePath, archive, reason)) {
-        Complain("--tasks: " + reason);
+        Complain(option + reason);
         return false;
     }
     try {
-        line.FilesInMemory["ZOTTEL.ZAR"] =
-            zar::Replace(archive, "LINES.TXT", Tasks::EncodeLines(result.Tasks));
+        for (const zar::File& resource : resources)
+            archive = WithResource(archive, resource.Name, resource.Bytes);
     } catch (const zar::ZarError& error) {
-        Complain("--tasks: " + archivePath + ": " + error.what());
+        Complain(option + archivePath + ": " + error.what());
         return false;
     }
+    line.FilesInMemory["ZOTTEL.ZAR"] = std::move(archive);
     return true;
 }
 

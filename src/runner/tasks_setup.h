@@ -1,14 +1,16 @@
-// --tasks: a teacher's task file becomes game 7's LINES.TXT inside the
-// archive the machine opens.
+// --tasks and --lesson: a teacher's task file becomes game 7's LINES.TXT,
+// a lesson LESSON.DAT (and its spiel 7 section LINES.TXT), inside the archive
+// the machine opens; the program sees the lesson only as that data.
 #pragma once
 
 #include "runner/command_line.h"
 
 namespace Runner {
 
-// Reads and checks line.TasksPath (if given) and puts the archive with the
-// tasks in it into line.FilesInMemory. Returns false, after saying why on
-// standard error, when it cannot.
+// Reads and checks line.TasksPath and line.LessonPath (those given), every
+// problem said as FILE:LINE on standard error, and puts the archive with
+// them in it into line.FilesInMemory (and the lesson's name into
+// line.LessonName). Returns false, after saying why, when it cannot.
 bool UseTasks(CommandLine& line);
 
 }  // namespace Runner

@@ -80,6 +80,9 @@ constexpr Exercise kExercises[kGames] = {
     {Bit(kNumbers), 0, {1, 9, kOneDigit}, {}},
 };
 
+// Spiel 1's board shows an equation of at most this many digits and signs.
+constexpr size_t kEquationPlaces = 7;
+
 constexpr int kBoth = kModes;  // the slot of a setting that holds in both modes
 constexpr std::string_view kModeNames[kModes] = {"normal", "experte"};
 
@@ -544,12 +547,9 @@ private:
         return {};
     }
 
-    static std::string UpToText(const Rules& rules) {
-        return "is more than up to " + std::to_string(rules.UpTo) +
-               ": raise up to or take smaller numbers";
-    }
-
-    // Empty when a task of game 1 or 2 with op fits the rules.
+    // Empty when a task of game 1 or 2 with op fits the rules. The smallest
+    // task of an operation has the smallest of each of its three numbers, so
+    // when it does not fit up to or the board, no task does.
     static std::string NoEquation(int game, Operation op, const Rules& rules) {
         const int low = rules.Low;
         int factor = -1, divisor = -1;
@@ -558,30 +558,29 @@ private:
             factor = n;
             if (n > 0) divisor = n;
         }
-        const auto text = [](int a, char sign, int b, int c) {
-            return std::to_string(a) + sign + std::to_string(b) + "=" + std::to_string(c);
+        if (op == kDivide && divisor < 0)
+            return "a division needs a divisor other than 0: add one to the factors";
+        struct Smallest {
+            const char* Name;
+            int A;
+            char Sign;
+            int B, C;
         };
-        switch (op) {
-            case kPlus:
-                if (2 * low <= rules.UpTo) return {};
-                return "the smallest sum, " + text(low, '+', low, 2 * low) + ", " + UpToText(rules);
-            case kMinus:
-                if (game == 1 && low <= rules.UpTo) return {};
-                if (game == 2 && 2 * low <= rules.UpTo) return {};
-                return "the smallest subtraction, " +
-                       (game == 1 ? text(low, '-', low, 0) : text(2 * low, '-', low, low)) + ", " +
-                       UpToText(rules);
-            case kTimes:
-                if (factor * low <= rules.UpTo) return {};
-                return "the smallest product, " + text(factor, '*', low, factor * low) + ", " +
-                       UpToText(rules);
-            case kDivide:
-                if (divisor < 0)
-                    return "a division needs a divisor other than 0: add one to the factors";
-                if (divisor * low <= rules.UpTo) return {};
-                return "the smallest division, " + text(divisor * low, '/', divisor, low) + ", " +
-                       UpToText(rules);
-        }
+        const Smallest task = op == kPlus    ? Smallest{"sum", low, '+', low, 2 * low}
+                              : op == kTimes ? Smallest{"product", factor, '*', low, factor * low}
+                              : op == kDivide
+                                  ? Smallest{"division", divisor * low, '/', divisor, low}
+                              : game == 1 ? Smallest{"subtraction", low, '-', low, 0}
+                                          : Smallest{"subtraction", 2 * low, '-', low, low};
+        const std::string text = std::to_string(task.A) + task.Sign + std::to_string(task.B) + "=" +
+                                 std::to_string(task.C);
+        const std::string smallest = std::string("the smallest ") + task.Name + ", " + text + ", ";
+        if (std::max({task.A, task.B, task.C}) > rules.UpTo)
+            return smallest + "is more than up to " + std::to_string(rules.UpTo) +
+                   ": raise up to or take smaller numbers";
+        if (game == 1 && text.size() > kEquationPlaces)
+            return smallest + "takes " + std::to_string(text.size()) + " places; the board shows " +
+                   std::to_string(kEquationPlaces) + ": take smaller numbers";
         return {};
     }
 

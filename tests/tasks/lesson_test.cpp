@@ -207,6 +207,9 @@ const Refusal kRefusals[] = {
      "f:2: spiel 1: the smallest division, 14/7=2, is more than up to 10: raise up to or take "
      "smaller "
      "numbers\n"},
+    {"name n\nspiel 1\noperations + -\nnumbers 40 to 99\n",
+     "f:2: spiel 1: the smallest sum, 40+40=80, takes 8 places; the board shows 7: take smaller "
+     "numbers\n"},
     {"name n\nspiel 1\nnumbers 6 to 9\nup to 5\n",
      "f:2: spiel 1: the smallest sum, 6+6=12, is more than up to 5: raise up to or take smaller "
      "numbers\n"},
