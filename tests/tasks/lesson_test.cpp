@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -291,6 +292,32 @@ TEST(LessonParse, TheWorkedExamplesAreAccepted) {
         ++read;
     }
     EXPECT_EQ(read, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Every lesson the README shows (a code block with a "name" line) is one the
+// game takes.
+TEST(LessonParse, TheReadmesLessonsAreAccepted) {
+    std::ifstream in(std::string(ZOTTEL_SOURCE_DIR) + "/README.md");
+    std::string line, block;
+    bool inBlock = false;
+    int lessons = 0;
+    while (std::getline(in, line)) {
+        if (line.starts_with("```")) {
+            if (inBlock && block.find("\nname ") != std::string::npos) {
+                EXPECT_EQ(Texts(ParseText(block)), "") << block;
+                ++lessons;
+            }
+            inBlock = !inBlock;
+            block = "\n";
+            continue;
+        }
+        if (inBlock) block += line + "\n";
+    }
+    EXPECT_GE(lessons, 3);
 }
 
 }  // namespace
