@@ -112,6 +112,23 @@ TEST_F(ArchiveTest, MissingArchiveStops) {
     EXPECT_EQ(TraceEvents("stdout").back(), "stdout Archive ZOTTEL.ZAR not found");
 }
 
+// Asking whether a resource is there makes nothing current, traces nothing
+// and leaves the current resource where its reading stood.
+TEST_F(ArchiveTest, HasResourceOnlyLooks) {
+    WriteDataFile("ZOTTEL.ZAR", BuildArchive({{"ONE", {1, 2, 3}}, {"LESSON.DAT", {9}}}));
+    OpenArchive("ZOTTEL", kArchiveFile);
+    OpenResource("ONE");
+    EXPECT_EQ(Read(1), std::vector<uint8_t>{1});
+    EXPECT_TRUE(HasResource("lesson.dat"));
+    EXPECT_FALSE(HasResource("NONE"));
+    EXPECT_EQ(Read(2), (std::vector<uint8_t>{2, 3}));
+    EXPECT_EQ(CurrentResourceName(), "ONE");
+    EXPECT_EQ(TraceEvents("resource").size(), 1u);
+    WriteDataFile("DATA/LESSON.DAT", {9});
+    OpenArchive("DATA", kLooseFiles);
+    EXPECT_FALSE(HasResource("LESSON.DAT"));  // loose files never hold a lesson
+}
+
 TEST_F(ArchiveTest, LooseFilesInADirectory) {
     WriteDataFile("DATA/LOGO.PCX", {1, 2, 3, 4});
     OpenArchive("DATA", kLooseFiles);
