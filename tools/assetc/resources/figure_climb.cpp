@@ -4,7 +4,7 @@
 // The scenes draw him at (4, y) with y from 80 (no sum right) up to 15 (all
 // right) and present only (4, 15)..(55, 180) while he climbs: every frame
 // lies within x = 4..55 and starts at or below y. He hugs the pole, whose
-// middle is at x = 29, facing the children. Each step climbs one pixel, or
+// middle is at x = 29, from its left, turned to it. Each step climbs one pixel, or
 // none when a click changed nothing, so the cycle moves his paws and feet
 // one pixel a frame: the paw that holds slides down by what he climbs while
 // the other reaches up.
@@ -24,7 +24,7 @@ using zottel::Pose;
 using zottel::Reel;
 
 // The stage's ground point lands 25 pixels right of x = 4 (on the pole's
-// middle, x = 29) and 55 below y, which puts his raised paws just below y.
+// middle, x = 29) and 55 below y, which puts his raised paw just below y.
 constexpr int kPoleX = 29;
 constexpr int kAnchorX = kPoleX - 4;
 constexpr int kAnchorY = 55;
@@ -32,18 +32,20 @@ constexpr int kAnchorY = 55;
 Pose Climb(int phase) {
     Pose pose;
     int k = phase % 4;
-    bool leftHolds = phase < 4;
-    double holding = -24 + k, reaching = -21 - k;
-    // Arms raised from behind his head to the pole above his horns, one paw
-    // over the other: his face and the top of his head stay clear, so the
-    // arms never read as a hood.
-    pose.FarArm = zottel::Behind::Both;
-    pose.Shoulder = -5;
-    pose.PawLeft = {9, leftHolds ? holding : reaching};
-    pose.PawRight = {-9, leftHolds ? reaching : holding};
-    // Feet clasp the pole below him, pushing in turn.
-    pose.FootLeft = {-4, leftHolds ? -2.0 - k * 0.5 : -3.5 + k * 0.5};
-    pose.FootRight = {4, leftHolds ? -3.5 + k * 0.5 : -2.0 - k * 0.5};
+    bool upperHolds = phase < 4;
+    // Seen from the side as he hugs the pole: his body left of it, turned to
+    // it, the far paw high on the pole above his head, the near one round it
+    // at his chest; they take turns, the holding one sliding down by what he
+    // climbs while the other reaches up. His face stays clear.
+    pose.Facing = 1;
+    pose.ShiftX = -7;
+    pose.Shoulder = 2;
+    double high = -27 + k, low = 7 - k;
+    pose.PawRight = {-3, upperHolds ? high : high + 5};
+    pose.PawLeft = {19, upperHolds ? low : low + 3};
+    pose.FootLeft = {-8, upperHolds ? -2.0 - k * 0.5 : -3.5 + k * 0.5};
+    pose.FootRight = {-2, upperHolds ? -3.5 + k * 0.5 : -2.0 - k * 0.5};
+    pose.Tilt = 0.08;
     pose.Lift = 2;
     pose.LookY = -1;
     pose.Smile = phase == 2 || phase == 6 ? Mouth::Grin : Mouth::Smile;

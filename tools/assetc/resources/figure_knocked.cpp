@@ -1,6 +1,5 @@
-// Zottel knocked out in game 4, after the nut missed him: he lies on his
-// back with his feet in the air and dizzy eyes, the nut beside his head,
-// while the bells ring over him.
+// Zottel knocked out in game 4, after the nut missed him: he sits flat on
+// the ground, dazed, the nut beside him, while the bells ring over him.
 //
 // The scene draws this sprite at (x, 148), its top-left corner, where he
 // stood at (x, 140), and presents y = 120..199. It lies on y = 186, his
@@ -22,22 +21,20 @@ using zottel::Eyes;
 using zottel::Mouth;
 using zottel::Pose;
 
-// On his side with his head by the nut, turned towards the children: the
-// face lies with the body, the feet kick up in the air behind him, one paw
-// flops up behind his head and the other lies on the ground.
+// Knocked flat on his bottom, leaning back against nothing, his face to the
+// children so that it reads: spiral eyes, tongue out, legs sticking out and
+// paws flopped at his sides.
 Pose Flat() {
     Pose pose;
-    pose.LyingDown = true;
-    // A little less than a quarter turn: his head rests a touch higher than
-    // his bottom, and the lower horn stays clear of the nut.
-    pose.Tilt = std::numbers::pi / 2 - 0.12;
-    pose.ShiftX = 14;
-    pose.Lift = -5;
-    pose.Squash = 1.08;
-    pose.FootLeft = {-17, 15};
-    pose.FootRight = {-9, 21};
-    pose.PawLeft = {-3, -7};
-    pose.PawRight = {4, 3};
+    pose.Tilt = -0.28;
+    pose.ShiftX = 2;
+    pose.Lift = -4;
+    pose.Squash = 0.88;
+    pose.FootLeft = {-15, -2};
+    pose.FootRight = {13, -4};
+    pose.PawLeft = {-7, 6};
+    pose.PawRight = {7, 2};
+    pose.FarArm = zottel::Behind::Neither;
     pose.Look = Eyes::Dizzy;
     pose.Smile = Mouth::Tongue;
     pose.Cheeks = false;

@@ -61,8 +61,8 @@ Pose Crouch(double squash) {
 }
 
 // The jump at the end of the marks, 40 calls from position 15: he turns to
-// the children, crouches, leaps with his arms up, beams at the top, lands,
-// hops once more for joy and stands blinking. Rising and falling share
+// the children, crouches, leaps, cheers at the top with both arms high,
+// lands, hops once more for joy (arms up again) and stands blinking. Rising and falling share
 // their pictures, which keeps the record well under its 64 KB.
 std::string Jump(Reel& reel) {
     std::string words;
@@ -78,10 +78,12 @@ std::string Jump(Reel& reel) {
     show(Airborne(5, 1.12));
     const double rise[] = {14, 21, 27, 31, 34};
     for (double h : rise) show(Airborne(h, 1.06));
+    // At the top: both arms high over his head, a cheer.
     Pose top = Airborne(35, 1.0);
     top.Look = Eyes::Happy;
-    top.PawLeft = {-7, -7};
-    top.PawRight = {7, -7};
+    top.FarArm = zottel::Behind::Neither;
+    top.PawLeft = {-5, -17};
+    top.PawRight = {5, -17};
     show(top, 3);
     for (int i = 4; i >= 0; --i) show(Airborne(rise[i], 1.06));
     show(Airborne(5, 1.12));
@@ -91,8 +93,10 @@ std::string Jump(Reel& reel) {
     show(up);
     show(Pose{});
     for (double h : {4.0, 7.0}) show(Airborne(h, 1.03));
-    Pose hopTop = Airborne(8, 1.0);
-    hopTop.Look = Eyes::Happy;
+    Pose hopTop = top;
+    hopTop.Lift = 8;
+    hopTop.FootLeft = {-4.5, -7};
+    hopTop.FootRight = {4.5, -7};
     show(hopTop, 2);
     for (double h : {7.0, 4.0}) show(Airborne(h, 1.03));
     show(Crouch(0.9));
