@@ -118,6 +118,13 @@ Image SmallDrawing(int size) {
     return canvas.ToSprite();
 }
 
+std::map<char, Index> Legend16() {
+    std::map<char, Index> legend = zottel::PixelLegend();
+    legend.insert(
+        {{'O', pal::Outline}, {'s', pal::Sky}, {'g', pal::Grass}, {'G', pal::GrassLight}});
+    return legend;
+}
+
 // 16 pixels, by hand: the tile, and Zottel's horns, eyes, cheeks, grin,
 // belly and feet, one pixel each where they count.
 Image Drawing16() {
@@ -140,21 +147,7 @@ Image Drawing16() {
                         "OgggooggggoogggO",  //
                         ".OOOOOOOOOOOOOO.",
                     },
-                    {{'O', pal::Outline},
-                     {'s', pal::Sky},
-                     {'g', pal::Grass},
-                     {'G', pal::GrassLight},
-                     {'o', pal::Outline},
-                     {'h', pal::Horn},
-                     {'l', pal::FurLight},
-                     {'f', pal::Fur},
-                     {'d', pal::FurDark},
-                     {'b', pal::FurHighlight},
-                     {'w', pal::EyeWhite},
-                     {'p', pal::Pupil},
-                     {'c', pal::Cheek},
-                     {'m', pal::Mouth},
-                     {'F', pal::Foot}});
+                    Legend16());
 }
 
 // The drawing in true colour, colour 0 see-through.

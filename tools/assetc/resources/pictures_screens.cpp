@@ -46,18 +46,7 @@ void MiniZottel(Canvas& c, int x, int y, bool mirror = false) {
     if (mirror) {
         for (std::string& row : rows) std::reverse(row.begin(), row.end());
     }
-    const Image figure = FromGrid("MENU.PCX", rows,
-                                  {{'o', pal::Outline},
-                                   {'h', pal::Horn},
-                                   {'l', pal::FurLight},
-                                   {'f', pal::Fur},
-                                   {'d', pal::FurDark},
-                                   {'b', pal::FurHighlight},
-                                   {'w', pal::EyeWhite},
-                                   {'p', pal::Pupil},
-                                   {'c', pal::Cheek},
-                                   {'m', pal::Mouth},
-                                   {'F', pal::Foot}});
+    const Image figure = FromGrid("MENU.PCX", rows, zottel::PixelLegend());
     c.Paste(figure, x - figure.Width / 2, y - figure.Height + 1);
 }
 
@@ -264,8 +253,9 @@ void Star(Canvas& c, int x, int y) {
     for (const auto& k : corners) {
         MiniBoard(c, cx + k[0] - 7, cy + k[1] - 3, 15, 6);
         Digits(c, cx + k[0] - 4, cy + k[1] - 1, 2);
-        c.FillRect(cx + k[0] / 2 - 1, cy + k[1] / 2 - 1, 3, 1, pal::Chalk);
-        c.FillRect(cx + k[0] / 2 - 1, cy + k[1] / 2 + 1, 3, 1, pal::Chalk);
+        const int ex = cx + k[0] / 2 - 1, ey = cy + k[1] / 2;
+        c.FillRect(ex, ey - 1, 3, 1, pal::Chalk);
+        c.FillRect(ex, ey + 1, 3, 1, pal::Chalk);
     }
     c.FillCircle(cx, cy, 7, pal::Yellow);
     c.FillCircle(cx, cy, 5, pal::Blue);

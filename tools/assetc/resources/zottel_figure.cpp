@@ -525,6 +525,12 @@ Image Crop(const Stage& stage) {
     return CropToInk(stage.Picture).Picture;
 }
 
+std::map<char, Index> PixelLegend() {
+    return {{'o', pal::Outline}, {'h', pal::Horn},         {'l', pal::FurLight}, {'f', pal::Fur},
+            {'d', pal::FurDark}, {'b', pal::FurHighlight}, {'w', pal::EyeWhite}, {'p', pal::Pupil},
+            {'c', pal::Cheek},   {'m', pal::Mouth},        {'F', pal::Foot}};
+}
+
 Pose Walk(int phase, double facing) {
     // Foot positions over the six phases: on the ground from +6 to -6 in
     // steps of 4 (phases 0..3), then lifted forward again.

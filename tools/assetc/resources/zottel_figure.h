@@ -8,6 +8,7 @@
 // every frame of a figure stands on the same ground line of its picture.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "formats.h"
@@ -96,6 +97,11 @@ void Over(Image& dst, const Image& src, int x, int y);
 // A one-pixel rim around the ink, on the four sides only (rounder than a
 // full ring at this size).
 Image Rimmed(const Image& image, Index rim);
+
+// The characters of his small pictures drawn pixel by pixel (the menu's,
+// the 16-pixel icon's), for FromGrid: o rim, h horn, l f d b fur from light
+// to dark and the belly, w p eye white and pupil, c cheek, m mouth, F foot.
+std::map<char, Index> PixelLegend();
 
 // The walk: six phases a cycle, each foot on the ground for half of it and
 // moving back 4 pixels a phase, so that his feet do not slide while the
