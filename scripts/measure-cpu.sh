@@ -77,39 +77,24 @@ printf 'wait\nticks 1\nclick 60 147\nwait\nticks 80\nclick 70 184\nwait\nticks 1
 
 # A sound server as a desktop has one, whose only output is a null sink (it
 # takes samples at a sound card's pace): Debian's pulseaudio, private to this
-# run. DESKTOP_AUDIO=dummy measures SDL's dummy device instead, =alsa SDL's
-# ALSA backend on ALSA's own null device.
+# run. DESKTOP_AUDIO=dummy measures SDL's dummy device instead. (ALSA's null
+# device is no measure: it takes samples as fast as they come.)
 audio=${DESKTOP_AUDIO:-pulseaudio}
 runs=${RUNS:-3}
-server_pid=
 case $audio in
   pulseaudio)
     command -v pulseaudio >/dev/null || { echo "measure: needs pulseaudio (apt-get install pulseaudio)" >&2; exit 2; }
-    mkdir -p "$work/pulse-home" "$work/pulse-run"
-    chmod 700 "$work/pulse-run"
-    cat >"$work/pulse.pa" <<PA
-load-module module-native-protocol-unix auth-anonymous=1 socket=$work/pulse.sock
-load-module module-null-sink sink_name=null
-set-default-sink null
-PA
-    HOME=$work/pulse-home XDG_RUNTIME_DIR=$work/pulse-run \
-      pulseaudio -n -F "$work/pulse.pa" --exit-idle-time=-1 --daemonize=no >"$work/pulse.log" 2>&1 &
-    server_pid=$!
-    trap 'kill $server_pid 2>/dev/null; wait $server_pid 2>/dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 50); do [ -S "$work/pulse.sock" ] && break; sleep 0.1; done
-    [ -S "$work/pulse.sock" ] || { cat "$work/pulse.log" >&2; exit 2; }
-    sound_env="PULSE_SERVER=unix:$work/pulse.sock SDL_AUDIODRIVER=pulseaudio"
+    . scripts/sound-server.sh
+    start_sound_server "$work/pulse"
+    trap 'stop_sound_server; rm -rf "$work"' EXIT
+    sound_env="PULSE_SERVER=$PULSE_SERVER SDL_AUDIODRIVER=pulseaudio"
     backend="SDL's PulseAudio backend, private pulseaudio $(pulseaudio --version | awk '{print $2}') with a null sink"
-    ;;
-  alsa)
-    sound_env="SDL_AUDIODRIVER=alsa AUDIODEV=null"
-    backend="SDL's ALSA backend on ALSA's null device"
     ;;
   dummy)
     sound_env="SDL_AUDIODRIVER=dummy"
     backend="SDL's dummy sound device"
     ;;
-  *) echo "measure: DESKTOP_AUDIO is pulseaudio, alsa or dummy" >&2; exit 2 ;;
+  *) echo "measure: DESKTOP_AUDIO is pulseaudio or dummy" >&2; exit 2 ;;
 esac
 
 cat >"$work/desktop.sh" <<INNER

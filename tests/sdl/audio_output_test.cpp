@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_internal.h"
 #include "platform/sdl/clock.h"
 
 namespace Machine::Sdl {
@@ -89,6 +90,33 @@ TEST_F(AudioOutputTest, AtRestAfterASecondOfSilenceAndTheFirstToneKeepsItsSample
     EXPECT_GT(std::count_if(first, first + static_cast<long>(0.19 * kRate),
                             [](int16_t s) { return s != 0; }),
               static_cast<long>(0.18 * kRate));
+}
+
+// While a song plays the device takes long buffers; once it has stopped and
+// the device has rested, a tone opens it with short ones again.
+TEST_F(AudioOutputTest, ASongPlaysThroughLongBuffersAndTheSpeakerAloneThroughShortOnes) {
+    std::ifstream in(std::string(ZOTTEL_DATA_DIR) + "/Zottel1.CMF", std::ios::binary);
+    const auto song = std::make_shared<const std::vector<uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(song->empty()) << "song not built";
+    AudioOutput output;
+    ASSERT_TRUE(output.Open(clock_));
+    output.Start();
+    const uint32_t shortFrames = output.BufferFrames();
+    Wait(output, 100000);
+    Audio::PostSongCommand(clock_.NowUs(), Audio::SongCommand::Load, song);
+    Audio::PostSongCommand(clock_.NowUs(), Audio::SongCommand::Start);
+    Wait(output, 300000);
+    EXPECT_TRUE(output.Playing());
+    EXPECT_GT(output.BufferFrames(), shortFrames);
+
+    Audio::PostSongCommand(clock_.NowUs(), Audio::SongCommand::Stop);
+    Wait(output, 1200000);
+    EXPECT_FALSE(output.Playing());
+    Audio::SpeakerToneAt(clock_.NowUs(), 500);
+    output.Pace(clock_.NowUs());
+    EXPECT_TRUE(output.Playing());
+    EXPECT_EQ(output.BufferFrames(), shortFrames);
 }
 
 }  // namespace

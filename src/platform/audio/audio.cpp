@@ -225,6 +225,14 @@ bool Silent() {
     return stream.pending.empty() && NothingSounds();
 }
 
+bool SongAhead() {
+    const std::lock_guard guard(lock);
+    return SongPlayer::Sounding() ||
+           std::any_of(stream.pending.begin(), stream.pending.end(), [](const Event& event) {
+               return !event.isTone && event.command == SongCommand::Start;
+           });
+}
+
 uint64_t FrameAtUs(uint64_t us) {
     const std::lock_guard guard(lock);
     return FrameAtLocked(us);

@@ -70,6 +70,9 @@ uint64_t TimesAnchoredAgain();
 // Nothing sounds and no change waits to be rendered: a host may stop its
 // device until this is false again.
 bool Silent();
+// A song sounds, or one is about to start: a host may pick longer device
+// buffers while music plays.
+bool SongAhead();
 // The stream frame a change made at machine time us is placed at.
 uint64_t FrameAtUs(uint64_t us);
 // Frames rendered since Reset.

@@ -18,6 +18,11 @@ namespace {
 // that they come evenly: several to one device buffer come in a burst, which
 // the stream would take for drift and follow.
 constexpr uint16_t kBufferFrames = Web::kInBrowser ? 2048 : 512;
+// Through a sound server every wake of the audio thread costs (2.3 % of a
+// core at 512 frames, 0.7 % at 4096, docs/performance.md): while a song
+// plays the desktop's device takes long buffers; a speaker sweep then sounds
+// that much later behind the picture, each step still at its own sample.
+constexpr uint16_t kSongBufferFrames = Web::kInBrowser ? kBufferFrames : 4096;
 // The sound stops after this long without any, and starts again within a
 // service pass (4 ms, a page's 16 ms) of the next, inside the stream's
 // latency, so nothing of it is lost.
@@ -68,10 +73,9 @@ bool AudioOutput::TryOpen() {
     wanted_.freq = static_cast<int>(Audio::kSampleRateHz);
     wanted_.format = AUDIO_S16SYS;
     wanted_.channels = 1;
-    wanted_.samples = kBufferFrames;
     wanted_.callback = &AudioOutput::Fill;
     wanted_.userdata = this;
-    if (!OpenDevice()) {
+    if (!OpenDevice(kBufferFrames)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -82,7 +86,8 @@ bool AudioOutput::TryOpen() {
 
 // Paused. No changes allowed: SDL converts to whatever the device wants, so
 // the stream keeps its own rate and format.
-bool AudioOutput::OpenDevice() {
+bool AudioOutput::OpenDevice(uint16_t frames) {
+    wanted_.samples = frames;
     SDL_AudioSpec got{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted_, &got, 0);
     if (device_ == 0) return false;
@@ -92,39 +97,63 @@ bool AudioOutput::OpenDevice() {
 
 void AudioOutput::Start() {
     if (!device_) return;
+    StartStream();
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void AudioOutput::StartStream() {
     const uint64_t bufferUs = uint64_t{bufferFrames_} * 1000000 / Audio::kSampleRateHz;
     Audio::StartStream(clock_->NowUs(), kMarginUs + static_cast<uint32_t>(bufferUs), kToleranceUs);
-    SDL_PauseAudioDevice(device_, 0);
 }
 
 void AudioOutput::Pace(uint64_t nowUs) {
     if (!available_) return;
-    if (!Audio::Silent()) {
-        quietSinceUs_ = nowUs;
-        if (!playing_) Play(true);
-    } else if (playing_ && nowUs - quietSinceUs_ >= kRestAfterUs) {
-        Play(false);
+    if (Audio::Silent()) {
+        if (playing_ && nowUs - quietSinceUs_ >= kRestAfterUs) Rest();
+        return;
     }
+    quietSinceUs_ = nowUs;
+    const bool song = !Web::kInBrowser && Audio::SongAhead();
+    if (!playing_ || (song && bufferFrames_ != kSongBufferFrames))
+        Play(song ? kSongBufferFrames : kBufferFrames);
 }
 
 // A paused SDL device still wakes its thread for every buffer (it plays
-// silence), so the desktop's is closed at rest. Opened again, its first
-// callback passes over the silence it missed (Audio::SyncStream).
-void AudioOutput::Play(bool on) {
-    playing_ = on;
+// silence), so the desktop's is closed at rest.
+void AudioOutput::Rest() {
+    playing_ = false;
     if constexpr (Web::kInBrowser) {
-        Web::SoundWanted(on);
-    } else if (!on) {
+        Web::SoundWanted(false);
+    } else {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
-    } else if (OpenDevice()) {
-        SDL_PauseAudioDevice(device_, 0);
-    } else {
+    }
+}
+
+// From rest, the stream first passes over the silence the device missed, so
+// the change that woke it keeps its own sample; the stream's latency then
+// follows the new buffers. A running device is replaced at once: what it
+// still held is lost (the start of a song, at most one short buffer).
+void AudioOutput::Play(uint16_t frames) {
+    if constexpr (Web::kInBrowser) {
+        playing_ = true;
+        Web::SoundWanted(true);
+        return;
+    }
+    if (device_)
+        SDL_CloseAudioDevice(device_);
+    else
+        Audio::SyncStream(clock_->NowUs());
+    device_ = 0;
+    playing_ = OpenDevice(frames);
+    if (!playing_) {
         // Nobody renders now: the stream folds its changes in by itself.
         std::fputs("zottel: the sound device is gone, playing silently\n", stderr);
         available_ = false;
-        playing_ = false;
+        return;
     }
+    StartStream();
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 void AudioOutput::Fill(void* self, uint8_t* stream, int bytes) {

@@ -31,16 +31,19 @@ public:
     // after a second in which the machine made no sound (closed, so that no
     // thread wakes for it; a page's is suspended), starts it again as soon as
     // it does. The stream's latency covers the restart: the first sound keeps
-    // its own sample.
+    // its own sample. While a song plays the desktop's buffers are longer.
     void Pace(uint64_t nowUs);
-    // Whether the device runs now (not at rest).
+    // Whether the device runs now (not at rest), and its buffers' length.
     bool Playing() const { return playing_; }
+    uint32_t BufferFrames() const { return bufferFrames_; }
 
 private:
     static void Fill(void* self, uint8_t* stream, int bytes);
     bool TryOpen();
-    bool OpenDevice();
-    void Play(bool on);
+    bool OpenDevice(uint16_t frames);
+    void StartStream();
+    void Play(uint16_t frames);
+    void Rest();
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec wanted_{};
