@@ -3,11 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/audio/audio.h"
 #include "platform/script.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/clock.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/environment.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/web.h"
@@ -62,7 +64,9 @@ struct SdlVideo {
         return false;
     }
     ~SdlVideo() {
-        if (open) SDL_Quit();
+        // The window's connection is gone: nothing of it can be closed (see
+        // ~Window). The sound device is already closed by then.
+        if (open && !Sdl::DisplayLost()) SDL_Quit();
     }
     bool open = false;
 };
@@ -109,6 +113,7 @@ private:
 bool SdlHost::Open(const Options& options, const HostOptions& hostOptions, std::string& error) {
     if (!sdl_.Open(error)) return false;
     if (!window_.Open(hostOptions.SquarePixels, hostOptions.Fullscreen, error)) return false;
+    Sdl::WatchDisplay(window_.Handle());
     // A page shows the icons of its manifest; a canvas has none of its own.
     if constexpr (!Sdl::Web::kInBrowser) window_.SetIcon(options.DataDir + "/icons/zottel-64.png");
     // Keys are read as keys: no text input, so no input method pops up.
@@ -171,6 +176,11 @@ void SdlHost::PumpEvents() {
     while (SDL_PollEvent(&event)) Handle(event);
     lastPumpUs_ = NowUs();
     if (quit_) throw ProgramEnd{0};
+    if (Sdl::DisplayLost()) {
+        std::cerr << "zottel: the display went away; the game ended\n";
+        Trace("error display lost");
+        throw ProgramEnd{Sdl::kDisplayLostExit};
+    }
 }
 
 // A program waiting for input has nothing to do before the next timer tick,

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/web.h"
 
 namespace Machine::Sdl {
@@ -38,6 +39,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 }  // namespace
 
 Window::~Window() {
+    // On a display that went away SDL would wait for ever for the server to
+    // confirm; the process ends soon, and SDL still holds all of it.
+    if (DisplayLost()) return;
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

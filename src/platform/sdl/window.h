@@ -39,6 +39,7 @@ public:
     // whether the point lies on the picture at all.
     Point PicturePixelAt(int windowX, int windowY) const;
     bool OnPicture(int windowX, int windowY) const;
+    SDL_Window* Handle() const { return window_; }
 
 private:
     bool ScreenChanged() const;

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The X server killed under a running game, RUNS times (default 20), at
+# moments spread over the title and the menu with its song playing: each run
+# must end in order within seconds, with exit code 6 and one line saying
+# why, its trace and recording finished, and no crash or sanitizer report.
+# Four servers at a time, each on a free display of its own (-displayfd).
+#   scripts/check-display-loss.sh ZOTTEL [RUNS]
+set -uo pipefail
+zottel=$(realpath "$1")
+runs=${2:-20}
+command -v Xvfb >/dev/null || { echo "display loss: Xvfb is missing (scripts/setup.sh --test)" >&2; exit 2; }
+# A sanitizer build reports leaks at the end: the system libraries' own are
+# not ours (as in the test presets).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(realpath "$(dirname "$0")/../tools/lsan.supp")}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The menu with its song: the sound thread renders while the server goes.
+printf 'ticks 150\nwait\nclick 60 184\nwait\n' >"$work/menu.script"
+
+# One run: its server killed DELAY seconds after the window appeared.
+# Prints nothing when all is well, else what went wrong.
+one_run() {
+  local dir=$1 delay=$2 display server game code
+  mkdir -p "$dir"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+  server=$!
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
+  display=:$(cat "$dir/display")
+  DISPLAY=$display timeout -k 5 60 "$zottel" --script "$work/menu.script" \
+    --trace "$dir/trace" --record "$dir/rec" >/dev/null 2>"$dir/err" &
+  game=$!
+  for _ in $(seq 200); do
+    DISPLAY=$display xwininfo -name Zottel >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  sleep "$delay"
+  kill "$server"
+  wait "$game"
+  code=$?
+  wait "$server" 2>/dev/null
+  if [ "$code" -ne 6 ]; then
+    echo "exit code $code after ${delay} s, expected 6: $(head -c 300 "$dir/err")"
+  elif [ "$(head -n1 "$dir/err")" != "zottel: the display went away; the game ended" ] ||
+    grep -qE "ERROR: |runtime error" "$dir/err"; then
+    echo "after ${delay} s, standard error: $(head -c 300 "$dir/err")"
+  elif [ "$(tail -n1 "$dir/trace" | sed 's/^ *[0-9]* //')" != "error display lost" ]; then
+    echo "after ${delay} s, the trace ends: $(tail -n1 "$dir/trace")"
+  elif ! tail -n1 "$dir/rec" | grep -q '^end 6 '; then
+    echo "after ${delay} s, the recording ends: $(tail -n1 "$dir/rec")"
+  fi
+}
+
+passed=0 failed=0
+for ((batch = 0; batch < runs; batch += 4)); do
+  for ((i = batch; i < batch + 4 && i < runs; i++)); do
+    # 0.1 s to 3.1 s after the window appeared: the title, the options, the menu.
+    one_run "$work/$i" "$(awk -v i="$i" 'BEGIN { printf "%.2f", 0.1 + (i * 7 % 20) * 0.15 }')" \
+      >"$work/$i.result" &
+  done
+  wait
+  for ((i = batch; i < batch + 4 && i < runs; i++)); do
+    if [ -s "$work/$i.result" ]; then
+      echo "display loss: FAILED, run $i: $(cat "$work/$i.result")"
+      failed=$((failed + 1))
+    else
+      passed=$((passed + 1))
+    fi
+  done
+done
+echo "display loss: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,21 @@
+// The X server can go away under a running window: killed, or a remote
+// session dropped. Xlib would then end the process on the spot, from inside
+// whichever call noticed it, while the sound thread still plays. Instead the
+// loss is noted here, Xlib's later calls return at once, and the host ends
+// the run in order (sound device first, then the trace and the recording).
+#pragma once
+
+#include <SDL2/SDL_video.h>
+
+namespace Machine::Sdl {
+
+// The exit code of a run whose display went away.
+constexpr int kDisplayLostExit = 6;
+
+// Watches the connection of this window's display (X11 only; elsewhere it
+// does nothing).
+void WatchDisplay(SDL_Window* window);
+// True once the display's connection broke.
+bool DisplayLost();
+
+}  // namespace Machine::Sdl
