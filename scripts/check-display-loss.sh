@@ -29,8 +29,9 @@ one_run() {
   DISPLAY=$display timeout -k 5 60 "$zottel" --script "$work/menu.script" \
     --trace "$dir/trace" --record "$dir/rec" >/dev/null 2>"$dir/err" &
   game=$!
+  # The icon is set once the window is open: the game runs from then on.
   for _ in $(seq 200); do
-    DISPLAY=$display xwininfo -name Zottel >/dev/null 2>&1 && break
+    DISPLAY=$display xprop -name Zottel _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && break
     sleep 0.05
   done
   sleep "$delay"
@@ -40,7 +41,7 @@ one_run() {
   wait "$server" 2>/dev/null
   if [ "$code" -ne 6 ]; then
     echo "exit code $code after ${delay} s, expected 6: $(head -c 300 "$dir/err")"
-  elif [ "$(head -n1 "$dir/err")" != "zottel: the display went away; the game ended" ] ||
+  elif ! grep -qx "zottel: the display went away; the game ended" "$dir/err" ||
     grep -qE "ERROR: |runtime error" "$dir/err"; then
     echo "after ${delay} s, standard error: $(head -c 300 "$dir/err")"
   elif [ "$(tail -n1 "$dir/trace" | sed 's/^ *[0-9]* //')" != "error display lost" ]; then

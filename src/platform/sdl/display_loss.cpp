@@ -6,6 +6,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <csignal>
 #endif
@@ -16,16 +17,46 @@ namespace {
 std::atomic<bool> lost{false};
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+// True once the window's connection has Xlib's exit handler below.
+std::atomic<bool> survivable{false};
+
 // SDL loads Xlib itself, so its functions are looked up where SDL loaded them.
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using IoErrorHandler = int (*)(Display*);
 using IoErrorExitHandler = void (*)(Display*, void*);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
 using SetIoErrorExitHandler = void (*)(Display*, IoErrorExitHandler, void*);
 
-int NoteLoss(Display*) {
-    lost = true;
+template <typename Function>
+Function XlibFunction(const char* name) {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return nullptr;
+    auto function = reinterpret_cast<Function>(dlsym(xlib, name));
+    dlclose(xlib);  // SDL keeps it loaded
+    return function;
+}
+
+// A server that is going away answers the requests still on their way with
+// errors (a drawable already gone) before it closes the connection; Xlib's
+// default would end the process for each. SDL sets handlers of its own
+// around the calls whose errors it expects.
+int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
+
+int NoteLoss(Display*) {
+    lost = true;
+    if (!survivable) {
+        // Lost while the window opens: nothing runs yet (no sound, no
+        // output written), so the end can come here and now.
+        static const char kMessage[] = "zottel: the display went away; the game ended\n";
+        [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        _exit(kDisplayLostExit);
+    }
+    return 0;
+}
+
 // Called by Xlib instead of exit(): returning leaves the display marked
 // broken, and every later call on it returns at once.
 void StayAlive(Display*, void*) {
@@ -35,25 +66,31 @@ void StayAlive(Display*, void*) {
 
 }  // namespace
 
+void WatchConnections() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+    auto setErrorHandler = XlibFunction<SetErrorHandler>("XSetErrorHandler");
+    auto setHandler = XlibFunction<SetIoErrorHandler>("XSetIOErrorHandler");
+    if (!setErrorHandler || !setHandler) return;
+    // A write to the server's closed socket must come back as an error for
+    // Xlib to see, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    setErrorHandler(IgnoreError);
+    setHandler(NoteLoss);
+#endif
+}
+
 void WatchDisplay(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!xlib) return;
-    auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-    // Xlib 1.7 and later; an older one still ends the process.
-    auto setExitHandler =
-        reinterpret_cast<SetIoErrorExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
-    if (setHandler && setExitHandler) {
-        // A write to the server's closed socket must come back as an error
-        // for Xlib to see, not end the process.
-        std::signal(SIGPIPE, SIG_IGN);
-        setHandler(NoteLoss);
+    // Xlib 1.7 and later; with an older one a loss still ends the process.
+    if (auto setExitHandler = XlibFunction<SetIoErrorExitHandler>("XSetIOErrorExitHandler")) {
         setExitHandler(info.info.x11.display, StayAlive, nullptr);
+        survivable = true;
     }
-    dlclose(xlib);
 #else
     (void)window;
 #endif

@@ -12,8 +12,12 @@ namespace Machine::Sdl {
 // The exit code of a run whose display went away.
 constexpr int kDisplayLostExit = 6;
 
-// Watches the connection of this window's display (X11 only; elsewhere it
-// does nothing).
+// Called once SDL's video is up, before a window opens: from then on a loss
+// ends the process at once with the line and the exit code below, and X's
+// protocol errors are ignored (X11 only; elsewhere these do nothing).
+void WatchConnections();
+// Once the window is open: a loss of its display is only noted, for the
+// host to end the run in order.
 void WatchDisplay(SDL_Window* window);
 // True once the display's connection broke.
 bool DisplayLost();

@@ -58,6 +58,7 @@ struct SdlVideo {
         Sdl::Web::PrepareSdl();
         if (!NoDisplayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             open = true;
+            Sdl::WatchConnections();
             if (!WindowlessDriver()) return true;
         }
         error = "Zottel needs a display; without one, run `zottel --headless` (see README)";
