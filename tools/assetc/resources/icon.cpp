@@ -133,18 +133,18 @@ Image Drawing16() {
                         ".OOOOOOOOOOOOOO.",  //
                         "OssshsssssshsssO",  //
                         "OsssohooooohossO",  //
-                        "OssollffffffossO",  //
-                        "OsolwwffffwwfosO",  //
+                        "OssolllffffdossO",  //
+                        "OsolwwffffwwdosO",  //
                         "OsofwpffffwpdosO",  //
                         "OsofcffffffcdosO",  //
                         "OsoffmmmmmmfdosO",  //
                         "OsofffmmmmffdosO",  //
-                        "OsodfbbbbbfddosO",  //
-                        "OgoddbbbbddddogO",  //
+                        "OsodfbbbbbbfdosO",  //
+                        "OgoddbbbbbbddogO",  //
                         "OggoddddddddoggO",  //
-                        "OGggooooooooggGO",  //
-                        "OggoFFoggoFFoggO",  //
-                        "OgggooggggoogggO",  //
+                        "OGgooodoodooogGO",  //
+                        "OgggoFFggFFogggO",  //
+                        "OgggoooggooogggO",  //
                         ".OOOOOOOOOOOOOO.",
                     },
                     Legend16());
