@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # zottel --lesson as a teacher uses it: a lesson with mistakes is refused
-# with FILE:LINE before any window opens; a good one shapes spiel 1's tasks,
-# and a session recorded with it replays only with the same lesson.
+# with FILE:LINE before any window opens, and so is an output onto it; a good
+# one shapes spiel 1's tasks, and a session recorded with it replays only
+# with the same lesson.
 #   command_line.sh ZOTTEL LESSONS_DIR
 set -euo pipefail
 zottel=$1 lessons=$2
@@ -29,6 +30,21 @@ code=$?
 set -e
 [ "$code" -eq 2 ] || fail "exit code $code for --tasks with a lesson's spiel 7"
 grep -q "both give spiel 7's tasks" "$work/err" || fail "no reason: $(cat "$work/err")"
+
+# An output named as the lesson or the task file: refused, both files kept.
+cp "$lessons/plus-bis-10.txt" "$work/keep.txt"
+for input in --lesson --tasks; do
+  file=$work/keep.txt
+  [ "$input" = --tasks ] && file=$work/tasks.txt
+  before=$(cksum <"$file")
+  set +e
+  "$zottel" --headless "$input" "$file" --trace "$file" 2>"$work/err" >/dev/null
+  code=$?
+  set -e
+  [ "$code" -eq 2 ] || fail "--trace onto $input gave $code, expected 2"
+  grep -q "is the same file as $input" "$work/err" || fail "no reason: $(cat "$work/err")"
+  [ "$(cksum <"$file")" = "$before" ] || fail "the $input file was changed"
+done
 
 # Spiel 1 with the times tables: the first task differs from the built-in one.
 cat >"$work/spiel1.script" <<'SCRIPT'
