@@ -289,8 +289,12 @@ void ScriptRunner::Run(IdleReason reason) {
 // (a flush looks for a click, then for keys); a program that looks for the
 // same input twice in a row, finding nothing, is in the loop that waits for it.
 bool ScriptRunner::WaitDone(IdleReason reason) {
-    if (reason != IdleReason::Input || KeystrokeQueued()) return false;
+    if (reason != IdleReason::Input) return false;
     const InputLook look = CurrentInputLook();
+    // Keys typed while the program waits for a click stay queued (the menu
+    // forgets them later); they do not keep it from waiting.
+    const InputState queued = CurrentInput();
+    if (queued.presses > 0 || (queued.keyCount > 0 && look != InputLook::Click)) return false;
     if (!looked_ || look != lastLook_) {
         looked_ = true;
         lastLook_ = look;

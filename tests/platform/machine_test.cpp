@@ -264,6 +264,23 @@ TEST_F(RunnerTimingTest, WaitReturnsWhenTheProgramLooksForTheSameInputTwiceInARo
     EXPECT_EQ(clicks(), 1);
 }
 
+// Keys typed while the menu waits for a click stay queued; the wait is still
+// a wait (it never ended before).
+TEST_F(RunnerTimingTest, WaitForAClickIgnoresQueuedKeys) {
+    StartMachine(TestOptions(),
+                 {KeyCommand('1'), WaitCommand(), ClickCommand(5, 5), TicksCommand(1u << 30)});
+    auto clicks = [] {
+        Machine::Registers r;
+        r.AX = 5;
+        Machine::MouseInterrupt(r);
+        return r.BX;
+    };
+    EXPECT_EQ(clicks(), 0);
+    EXPECT_EQ(clicks(), 0);  // the click comes during this look
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_TRUE(Machine::KeyWaiting());
+}
+
 TEST(ScriptTest, ParsesEveryCommandAndNamesABadLine) {
     std::vector<Machine::ScriptCommand> commands;
     std::string error;

@@ -117,8 +117,9 @@ const devices = {
   desktop: { viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 },
 };
 
-async function openPage(session, { device = 'desktop', query = '', serviceWorkers = 'block' } = {}) {
+async function openPage(session, { device = 'desktop', query = '', serviceWorkers = 'block', init = null } = {}) {
   const context = await session.browser.newContext({ ...devices[device], serviceWorkers });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));

@@ -130,10 +130,16 @@ void SdlHost::Attached() {
         Audio::RemoveDriver();
 }
 
+// A look for input rests until the next tick or input, unless this pass
+// brought some. Input queued before it is not what the program looks for
+// (keys while it waits for a click), or it would not have looked: resting
+// only when nothing at all is queued spun without end there, and in a page,
+// where the rest is the program's only yield, froze it.
 void SdlHost::Idle(IdleReason reason) {
+    const InputState before = CurrentInput();
     Service(NowUs() + kIdlePassUs);
     script_.Run(reason);
-    if (reason == IdleReason::Input && !KeystrokeQueued() && !BriefIdle())
+    if (reason == IdleReason::Input && CurrentInput() == before && !BriefIdle())
         Rest(WakeUs());
     else if (reason == IdleReason::Ticks)
         WaitUntil(NextTickUs());
