@@ -8,6 +8,7 @@
 #include "devices/runtime/runtime.h"
 #include "games/kit.h"
 #include "games/lesson.h"
+#include "graphics/texts.h"
 #include "graphics/screen.h"
 
 namespace {
@@ -173,7 +174,7 @@ void PlayTask() {
 
 // The rating stands while the figure walks off to the right, until a key.
 void ShowRating() {
-    const std::string_view word = RatingWord(scene.Right);
+    const std::string_view word = Translate(RatingWord(scene.Right));
     DiscardWaitingKeys();
     do {
         BeginFrame();

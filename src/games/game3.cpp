@@ -8,6 +8,7 @@
 #include "devices/runtime/runtime.h"
 #include "games/grid.h"
 #include "games/kit.h"
+#include "graphics/texts.h"
 #include "graphics/screen.h"
 
 namespace {
@@ -107,7 +108,7 @@ void ShowEnding() {
     HidePointer();
     DiscardWaitingKeys();
     DrawBackground();
-    DrawRatingWord(GridRatingWord(scene.Right, SumCount()));
+    DrawRatingWord(Translate(GridRatingWord(scene.Right, SumCount())));
     const bool allRight = scene.Right == SumCount();
     if (allRight)
         DrawAnimation(ClimbingFigure(), kFigureX, FigureY, AnimRedraw);

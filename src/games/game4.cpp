@@ -12,6 +12,7 @@
 #include "devices/runtime/runtime.h"
 #include "games/kit.h"
 #include "games/lesson.h"
+#include "graphics/texts.h"
 #include "graphics/screen.h"
 
 namespace {
@@ -261,7 +262,7 @@ void PlayTask() {
 
 // The last task stays on the screen above the word.
 void ShowRating() {
-    const std::string_view word = FractionRatingWord(scene.Right);
+    const std::string_view word = Translate(FractionRatingWord(scene.Right));
     DrawString(CenteredLeft(kRatingCentreX, MainFont, word), kRatingY, MainFont, word);
     PresentRect(0, 120, 319, 140);
     DiscardWaitingKeys();

@@ -10,6 +10,7 @@
 #include "devices/runtime/runtime.h"
 #include "games/grid.h"
 #include "games/kit.h"
+#include "graphics/texts.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void ShowEnding() {
     HidePointer();
     DiscardWaitingKeys();
     DrawBackground();
-    DrawRatingWord(SwapRatingWord(scene.Shuffles, scene.Moves));
+    DrawRatingWord(Translate(SwapRatingWord(scene.Shuffles, scene.Moves)));
     DrawAnimation(ClimbingFigure(), kFigureX, FigureY, AnimStep);
     PresentFullScreen();
     while (!TakeWaitingKey()) {

@@ -4,6 +4,7 @@
 #include "devices/runtime/runtime.h"
 #include "graphics/blit.h"
 #include "graphics/graphics.h"
+#include "graphics/texts.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool ReadGlyphs(Font& font, int16_t mode) {
 }  // namespace
 
 bool LoadFont(Font& font, std::string_view name, int16_t mode) {
-    OpenResource(name);
+    OpenResource(FontResourceName(name));
     uint8_t magic[kMagicBytes];
     ReadResource(magic, kMagicBytes);
     if (std::memcmp(magic, kFontMagic, kMagicBytes) != 0) {

@@ -133,6 +133,9 @@ bool Internal::HostAttached() {
 uint64_t NowUs() {
     return core.host ? core.host->NowUs() : 0;
 }
+std::string_view Language() {
+    return core.options.Language.empty() ? std::string_view("de") : core.options.Language;
+}
 uint32_t ClockSeed() {
     return core.host ? core.host->ClockSeed() : 1;
 }

@@ -158,6 +158,12 @@ int64_t FileTell(int handle);
 int64_t FileSize(int handle);
 void FileClose(int handle);
 
+// ---- Country setting (DOS function 38h) -----------------------------------------
+
+// The language the texts are to be in, as two lower-case letters: "de" unless
+// the run was given another one that the archive has texts for.
+std::string_view Language();
+
 // ---- Console and program end ------------------------------------------------------
 
 void WriteLine(std::string_view text);

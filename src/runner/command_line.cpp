@@ -39,6 +39,8 @@ const Option kOptions[] = {
     {"--tasks", "FILE", "spiel 7 plays a teacher's own nine tasks from FILE", &C::TasksPath},
     {"--lesson", "FILE", "a teacher's lesson shapes the exercises' tasks (docs/lessons.md)",
      &C::LessonPath},
+    {"--lang", "CODE", "the texts' language (de, en, fr, ...; default: the desktop's, headless de)",
+     &C::Language},
     {"--square-pixels", "", "no 4:3 stretch of the picture", &C::SquarePixels},
     {"--fullscreen", "", "start in fullscreen (Alt+Enter or F11 toggles)", &C::Fullscreen},
     {"--record", "FILE", "write the session down, to replay it (docs/recording.md)",

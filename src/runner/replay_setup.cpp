@@ -21,6 +21,9 @@ std::string ReplayConflict(const CommandLine& line, const Machine::Tape::Recordi
         return "--heap " + std::to_string(line.HeapBytes) + unlike + "holds heap " +
                std::to_string(header.heapBytes);
     if (line.NoMouse && header.mouse) return "--no-mouse" + unlike + "was made with the mouse";
+    if (line.Given.contains("--lang") && line.Language != header.language)
+        return "--lang " + (line.Language.empty() ? "de" : line.Language) + unlike + "speaks " +
+               (header.language.empty() ? "de" : header.language);
     if (line.NoMusicDriver && header.musicDriver)
         return "--no-music-driver" + unlike + "was made with the music driver";
     if (line.Given.contains("--seed"))
@@ -68,6 +71,7 @@ Machine::Tape::Header RecordingHeader(const CommandLine& line) {
     header.heapBytes = line.HeapBytes ? line.HeapBytes : Machine::kDefaultHeapBytes;
     header.mouse = !line.NoMouse;
     header.host = line.Headless ? "headless" : "desktop";
+    header.language = line.Language;
     return header;
 }
 

@@ -7,6 +7,7 @@
 #include "output/output_file.h"
 #include "runner/command_line.h"
 #include "runner/host_setup.h"
+#include "runner/language_setup.h"
 #include "runner/new_outputs.h"
 #include "runner/replay_setup.h"
 #include "runner/tasks_setup.h"
@@ -49,7 +50,8 @@ bool OutputsAreNotInputs(const CommandLine& line) {
 
 int Main(int argc, char** argv) {
     CommandLine line;
-    if (!ParseCommandLine(argc, argv, line) || !UseTasks(line) || !OutputsAreNotInputs(line))
+    if (!ParseCommandLine(argc, argv, line) || !UseTasks(line) || !UseLanguage(line) ||
+        !OutputsAreNotInputs(line))
         return 2;
     Machine::Tape::Recording recording;
     if (!line.ReplayPath.empty() && !LoadReplay(line, recording)) return 2;

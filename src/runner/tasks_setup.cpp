@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 // Far larger than any archive the build makes.
 constexpr uintmax_t kMaxArchiveBytes = 64u << 20;
 
-// The archive as the game would read it, so that a teacher's tasks can take
-// the place of its LINES.TXT.
+}  // namespace
+
 bool ReadArchive(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
     std::error_code error;
     reason = "cannot read " + path;
@@ -33,6 +33,8 @@ bool ReadArchive(const std::string& path, std::vector<uint8_t>& bytes, std::stri
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad() && bytes.size() <= kMaxArchiveBytes;
 }
+
+namespace {
 
 // Reads a teacher's file and says what is wrong with it; false when it
 // cannot be read.

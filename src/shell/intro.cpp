@@ -6,6 +6,7 @@
 #include "devices/music.h"
 #include "devices/pointer.h"
 #include "graphics/graphics.h"
+#include "graphics/texts.h"
 #include "shell/click.h"
 #include "shell/stages.h"
 
@@ -42,7 +43,7 @@ constexpr std::array<OptionItem, 4> kOptionItems{{
 
 void DrawOption(int16_t item, bool on) {
     const OptionItem& option = kOptionItems[item];
-    DrawString(option.X, option.Y, OptionFont, on ? option.OnText : option.OffText);
+    DrawString(option.X, option.Y, OptionFont, Translate(on ? option.OnText : option.OffText));
 }
 
 // The whole options screen with the title as far as it is spelled.

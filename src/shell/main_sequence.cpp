@@ -4,6 +4,7 @@
 #include "devices/pointer.h"
 #include "devices/runtime/runtime.h"
 #include "graphics/graphics.h"
+#include "graphics/texts.h"
 #include "shell/stages.h"
 
 namespace {
@@ -48,6 +49,7 @@ void RunProgram() {
     GraphicsBanner();
     CheckMemory();
     OpenArchive("ZOTTEL", kArchiveFile);
+    LoadTexts();
     InitGraphics(kScreenWidth, kScreenHeight);
     AllocateSharedBuffers();
     RunIntroStage();

@@ -6,6 +6,7 @@
 #include "devices/pointer.h"
 #include "games/games.h"
 #include "graphics/graphics.h"
+#include "graphics/texts.h"
 #include "shell/click.h"
 #include "shell/stages.h"
 
@@ -50,9 +51,9 @@ constexpr int16_t kExitLeft = 1, kExitRight = 34, kExitTop = 1, kExitBottom = 12
 constexpr std::string_view kMenuSong = "Zottel9.CMF";
 
 std::string_view ItemText(int16_t item) {
-    if (item == kExpertItem) return ExpertMode ? "experte" : "normal";
-    if (item == kTimedItem) return TimedMode ? "zeit ein" : "zeit aus";
-    return kExerciseTexts[item];
+    if (item == kExpertItem) return Translate(ExpertMode ? "experte" : "normal");
+    if (item == kTimedItem) return Translate(TimedMode ? "zeit ein" : "zeit aus");
+    return Translate(kExerciseTexts[item]);
 }
 
 void DrawMenu() {

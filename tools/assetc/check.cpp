@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "charset.h"
 #include "error.h"
+#include "languages.h"
 #include "manifest.h"
 #include "tasks/tasks.h"
 
@@ -53,7 +55,7 @@ void CheckFont(const FontRequirements& font, const std::vector<Glyph>& glyphs) {
     for (const DrawnText& text : font.Texts) CheckText(font, glyphs, text);
     for (const Glyph& g : glyphs) {
         if (g.Picture.Height > font.MaxGlyphHeight) {
-            Refuse(font.Font, std::string("glyph '") + static_cast<char>(g.Code) + "' is " +
+            Refuse(font.Font, "glyph '" + ToUtf8(std::string(1, static_cast<char>(g.Code))) + "' is " +
                                   std::to_string(g.Picture.Height) + " rows, at most " +
                                   std::to_string(font.MaxGlyphHeight) + " fit");
         }
@@ -100,6 +102,54 @@ void CheckTeachersCharacters(const std::vector<Glyph>& glyphs) {
         Refuse("FONT2.FNT", "16 of its widest task characters do not fit game 7's board");
 }
 
+
+// A language's font holds the German font's glyphs unchanged: German runs
+// and the other languages draw the same digits and signs.
+void CheckLanguageFont(const std::map<std::string, Bytes>& resources, const std::string& font) {
+    auto german = resources.find(font), twin = resources.find(LanguageFontName(font));
+    if (german == resources.end() || twin == resources.end()) return;
+    std::vector<Glyph> twinGlyphs = DecodeFont(twin->first, twin->second);
+    for (const Glyph& glyph : DecodeFont(font, german->second)) {
+        const Glyph* same = Find(twinGlyphs, static_cast<char>(glyph.Code));
+        if (!same || same->Picture.Width != glyph.Picture.Width ||
+            same->Picture.Height != glyph.Picture.Height ||
+            same->Picture.Pixels != glyph.Picture.Pixels)
+            Refuse(twin->first, std::string("glyph '") + static_cast<char>(glyph.Code) +
+                                    "' differs from " + font + "'s");
+    }
+}
+
+// Every text of a language, drawn in its font's twin, fits where the German
+// one stands: the message names the language, the text and the excess.
+void CheckLanguage(const std::map<std::string, Bytes>& resources, const std::string& name,
+                   const Bytes& bytes) {
+    std::string code = name.substr(5, name.size() - 9);
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](char c) { return static_cast<char>(c - 'A' + 'a'); });
+    std::map<std::string, std::string> texts = DecodeTexts(name, bytes);
+    std::string tooWide;
+    for (const SpokenText& spoken : SpokenTexts()) {
+        auto font = resources.find(LanguageFontName(spoken.Font));
+        if (font == resources.end()) Refuse(name, "no " + LanguageFontName(spoken.Font));
+        std::vector<Glyph> glyphs = DecodeFont(font->first, font->second);
+        auto found = texts.find(spoken.Text.Text);
+        const std::string text = found == texts.end() ? spoken.Text.Text : found->second;
+        const std::string shown = ToUtf8(text);
+        for (char c : text) {
+            if (c != ' ' && !Find(glyphs, c))
+                Refuse(name, "no glyph in " + font->first + " for a letter of \"" + shown + "\"");
+        }
+        int ink = StringWidth(glyphs, text) - 2;
+        if (ink > spoken.Text.MaxInkWidth) {
+            tooWide += "\n  \"" + shown + "\" (for \"" + spoken.Text.Text + "\") is " +
+                       std::to_string(ink - spoken.Text.MaxInkWidth) + " pixels too wide: " +
+                       std::to_string(ink) + " in " + spoken.Font + ", " + spoken.Text.Where +
+                       " has room for " + std::to_string(spoken.Text.MaxInkWidth);
+        }
+    }
+    if (!tooWide.empty()) Refuse("po/" + code + ".po", "texts that do not fit:" + tooWide);
+}
+
 }  // namespace
 
 int StringWidth(const std::vector<Glyph>& glyphs, const std::string& text) {
@@ -135,16 +185,29 @@ void CheckResource(const std::string& name, const Bytes& bytes) {
     } else if (EndsWith(name, ".FNT")) {
         std::vector<Glyph> glyphs = DecodeFont(name, bytes);
         for (const FontRequirements& font : FontsAndTexts()) {
-            if (name == font.Font) CheckFont(font, glyphs);
+            if (name == font.Font || name == LanguageFontName(font.Font)) CheckFont(font, glyphs);
         }
     } else if (name == "LINES.TXT") {
         CheckLines(name, bytes);
+    } else if (name.starts_with("LANG_") && EndsWith(name, ".TXT")) {
+        DecodeTexts(name, bytes);
     } else {
         Refuse(name, "not a kind of resource the program reads");
     }
 }
 
 void CheckTogether(const std::map<std::string, Bytes>& resources) {
+    for (const FontRequirements& font : FontsAndTexts()) CheckLanguageFont(resources, font.Font);
+    std::string failures;
+    for (const auto& [name, bytes] : resources) {
+        if (!name.starts_with("LANG_")) continue;
+        try {
+            CheckLanguage(resources, name, bytes);
+        } catch (const AssetError& error) {
+            failures += std::string(failures.empty() ? "" : "\nassetc: ") + error.what();
+        }
+    }
+    if (!failures.empty()) throw AssetError(failures);
     auto lines = resources.find("LINES.TXT");
     auto font = resources.find("FONT2.FNT");
     if (lines == resources.end() || font == resources.end()) return;

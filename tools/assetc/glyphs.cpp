@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "canvas.h"
+#include "charset.h"
 #include "error.h"
 
 namespace assetc {
@@ -211,6 +212,42 @@ Image Centred(const std::string& font, const GlyphRecipe& recipe, const Image& g
     return out;
 }
 
+
+// Lowers the ink above row `allowed`: the accent (the rows above the first
+// empty row) moves down towards its letter, one empty row kept between them,
+// and loses rows evenly if that is not enough.
+Mask UnderTop(const FontStyle& style, const GlyphRecipe& recipe, const Mask& mask, int allowed) {
+    Extent ink = InkOf(mask);
+    if (ink.Empty() || ink.Top >= allowed) return mask;
+    auto rowEmpty = [&](int y) {
+        for (int x = 0; x < mask.Width; ++x)
+            if (mask.At(x, y)) return false;
+        return true;
+    };
+    int accentEnd = ink.Top;  // first empty row below the accent
+    while (accentEnd <= ink.Bottom && !rowEmpty(accentEnd)) ++accentEnd;
+    int body = accentEnd;
+    while (body <= ink.Bottom && rowEmpty(body)) ++body;
+    const std::string what = std::string("'") + CodePointName(recipe.Source) + "' reaches " +
+                             std::to_string(allowed - ink.Top) + " rows above the top row";
+    if (body > ink.Bottom) Refuse(style.Name, what + " in one piece");
+    // The accent's rows ink.Top..accentEnd-1 go into allowed..body-2.
+    int rows = accentEnd - ink.Top, room = body - 1 - allowed;
+    if (room < 1) Refuse(style.Name, what + ", with no room for its accent");
+    Mask out = mask;
+    for (int y = ink.Top; y < body; ++y) {
+        for (int x = 0; x < mask.Width; ++x) out.On[static_cast<size_t>(y) * mask.Width + x] = 0;
+    }
+    int kept = std::min(rows, room), first = allowed;
+    for (int r = 0; r < kept; ++r) {
+        int source = ink.Top + (r * rows + rows / 2) / kept;
+        if (kept == rows) source = ink.Top + r;
+        for (int x = 0; x < mask.Width; ++x)
+            if (mask.At(x, source)) out.Set(x, first + r);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<GlyphRecipe> GlyphsFor(const std::string& characters) {
@@ -245,19 +282,25 @@ std::vector<Glyph> RenderFont(const FontStyle& style, const std::vector<GlyphRec
     }
     // One top row for the whole font; one bottom row, that of the digits
     // (or of every glyph on the baseline when there are none), below which
-    // only descenders reach.
+    // only descenders reach. Glyphs kept under the top set neither.
     bool hasDigits = std::any_of(recipes.begin(), recipes.end(), [](const GlyphRecipe& recipe) {
         return recipe.Code >= '0' && recipe.Code <= '9';
     });
     int top = 1 << 20, bottom = -1;
-    std::vector<Image> painted;
+    std::vector<Image> painted(masks.size());
     for (size_t i = 0; i < masks.size(); ++i) {
-        painted.push_back(Paint(style, masks[i], letters));
-        Cropped crop = CropToInk(painted.back());
+        if (recipes[i].KeepUnderTop) continue;
+        painted[i] = Paint(style, masks[i], letters);
+        Cropped crop = CropToInk(painted[i]);
         top = std::min(top, crop.Top);
         bool setsBottom = hasDigits ? recipes[i].Code >= '0' && recipes[i].Code <= '9'
                                     : InkOf(masks[i]).Bottom <= face.Baseline() + slack;
         if (setsBottom) bottom = std::max(bottom, crop.Top + crop.Picture.Height - 1);
+    }
+    for (size_t i = 0; i < masks.size(); ++i) {
+        if (!recipes[i].KeepUnderTop) continue;
+        masks[i] = UnderTop(style, recipes[i], masks[i], top + style.OutlineWidth);
+        painted[i] = Paint(style, masks[i], letters);
     }
     std::vector<Glyph> glyphs;
     for (size_t i = 0; i < recipes.size(); ++i) {

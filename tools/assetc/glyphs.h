@@ -39,6 +39,10 @@ struct GlyphRecipe {
     Sign Shape = Sign::None;  // instead of a character: this sign on the axis,
     int ShapeWidth = 0;       // this wide with its outline
     int Width = 0;            // exact glyph width: the ink is centred in it
+    // A glyph added for another language: it may not raise the font's top
+    // row or move its bottom row, so an accent that would reach above the
+    // top is set closer to its letter, and flattened if it must be.
+    bool KeepUnderTop = false;
 };
 
 // One recipe per character, e.g. GlyphsFor("0123456789") plus special ones.

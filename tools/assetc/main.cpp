@@ -9,6 +9,7 @@
 #include "contact.h"
 #include "error.h"
 #include "icon.h"
+#include "languages.h"
 #include "manifest.h"
 #include "registry.h"
 
@@ -59,11 +60,18 @@ int List() {
     return 0;
 }
 
+int Pot(const fs::path& path) {
+    const std::string pot = PotFile();
+    WriteIfChanged(path, Bytes(pot.begin(), pot.end()));
+    return 0;
+}
+
 int Usage() {
     std::cerr << "usage: assetc build OUTDIR      compile and check every resource into OUTDIR\n"
                  "       assetc contact OUTDIR    write the contact sheet's pages into OUTDIR\n"
                  "       assetc list              compile, check and list names and sizes\n"
-                 "       assetc icons OUTDIR      write the desktop icon, zottel-N.png per size\n";
+                 "       assetc icons OUTDIR      write the desktop icon, zottel-N.png per size\n"
+                 "       assetc pot FILE          write the translators' template (po/zottel.pot)\n";
     return 2;
 }
 
@@ -79,6 +87,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "list" && argc == 2) return List();
+        if (command == "pot" && argc == 3) return Pot(argv[2]);
         if (command == "icons" && argc == 3) {
             WriteIcons(argv[2]);
             return 0;

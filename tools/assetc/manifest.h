@@ -16,6 +16,7 @@ struct DrawnText {
     std::string Text;
     const char* Where;
     int MaxInkWidth = 0;  // 0: no limit of its own
+    bool Spoken = false;  // a word the child reads: translated (po/)
 };
 
 struct FontRequirements {

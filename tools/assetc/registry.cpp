@@ -12,6 +12,11 @@ std::vector<RegisteredResource>& Registered() {
     return registered;
 }
 
+std::vector<std::function<std::vector<RegisteredResource>()>>& Families() {
+    static std::vector<std::function<std::vector<RegisteredResource>()>> families;
+    return families;
+}
+
 bool IsStorable(const std::string& name) {
     if (name.empty() || name.size() > 12) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -25,8 +30,15 @@ Resource::Resource(std::string name, Builder build) {
     Registered().push_back({std::move(name), std::move(build)});
 }
 
+ResourceFamily::ResourceFamily(std::function<std::vector<RegisteredResource>()> members) {
+    Families().push_back(std::move(members));
+}
+
 std::vector<RegisteredResource> RegisteredResources() {
     std::vector<RegisteredResource> sorted = Registered();
+    for (const auto& family : Families()) {
+        for (RegisteredResource& member : family()) sorted.push_back(std::move(member));
+    }
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return a.Name < b.Name; });
     for (size_t i = 0; i < sorted.size(); ++i) {

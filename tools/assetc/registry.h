@@ -20,13 +20,19 @@ namespace assetc {
 
 using Builder = std::function<Bytes()>;
 
+struct RegisteredResource {
+    std::string Name;
+    Builder Build;
+};
+
 struct Resource {
     Resource(std::string name, Builder build);
 };
 
-struct RegisteredResource {
-    std::string Name;
-    Builder Build;
+// Resources whose names the compiler learns only when it runs (one text
+// resource per language of po/LINGUAS): the function lists them.
+struct ResourceFamily {
+    explicit ResourceFamily(std::function<std::vector<RegisteredResource>()> members);
 };
 
 // Every registered resource, sorted by name. Throws AssetError for a name

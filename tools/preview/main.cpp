@@ -1,9 +1,11 @@
-// zottel-preview RESDIR OUTDIR: composes every screen and scene from the
+// zottel-preview RESDIR OUTDIR [LANG]: composes every screen and scene from the
 // compiled resources the way the program draws them (picture, figures at
 // their first and last places, sample texts, the clock of timed mode) and
 // writes each twice, doubled in size: NAME.png as the child sees it and
 // NAME-bands.png with the places the program relies on outlined (hit boxes,
 // the bands it presents while figures move, the rectangles of its texts).
+// With LANG ("fr") the texts are that language's, drawn in the fonts it
+// loads, and the rating screens come once for every rating word.
 #include <cairo.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "check.h"
 #include "error.h"
 #include "formats.h"
+#include "languages.h"
 #include "program.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +39,17 @@ struct Rect {
 const Rgb kHit = {255, 0, 200};
 const Rgb kBand = {0, 230, 255};
 const Rgb kText = {255, 240, 0};
+
+// The language of the texts: German when Code is empty.
+struct {
+    std::string Code;
+    std::map<std::string, std::string> Texts;
+} spoken;
+
+std::string Spoken(const std::string& text) {
+    auto found = spoken.Texts.find(text);
+    return found == spoken.Texts.end() ? text : found->second;
+}
 
 class Resources {
 public:
@@ -96,10 +110,11 @@ public:
     }
     void Clock() { Animation("CLOCK.ANM", 270, 10, {kCmdRestart, kCmdStep, kCmdStep, kCmdStep}); }
     // DrawString: each glyph's top on row y, advancing by its width + 2, or 9.
-    void Text(const std::string& font, int x, int y, const std::string& text, bool opaque = false) {
+    void Text(const std::string& font, int x, int y, const std::string& german,
+              bool opaque = false) {
         const LoadedFont* loaded = Font(font);
         if (!loaded) return;
-        for (char c : text) {
+        for (char c : Spoken(german)) {
             const Glyph* glyph = nullptr;
             for (const Glyph& g : loaded->Glyphs) {
                 if (g.Code == static_cast<uint8_t>(c)) glyph = &g;
@@ -112,8 +127,9 @@ public:
             x += glyph->Picture.Width + 2;
         }
     }
-    int Width(const std::string& font, const std::string& text) {
+    int Width(const std::string& font, const std::string& german) {
         const LoadedFont* loaded = Font(font);
+        const std::string text = Spoken(german);
         return loaded ? StringWidth(loaded->Glyphs, text) : 9 * static_cast<int>(text.size());
     }
     int Height(const std::string& font) {
@@ -135,7 +151,8 @@ public:
     }
 
 private:
-    const LoadedFont* Font(const std::string& name) {
+    const LoadedFont* Font(const std::string& german) {
+        const std::string name = spoken.Code.empty() ? german : LanguageFontName(german);
         auto found = fonts_.find(name);
         if (found != fonts_.end()) return &found->second;
         const Bytes* bytes = resources_.Find(name);
@@ -251,10 +268,11 @@ void Menu(Resources& r, const fs::path& out, bool toggled) {
 
 // Game 1: the top text centred on x = 174 at y = 56, the marks from (68, 124),
 // the figure at y = 104 walking along them.
-void Game1(Resources& r, const fs::path& out, bool end) {
-    Shot shot(r, end ? "game1-end" : "game1-start");
+void Game1(Resources& r, const fs::path& out, bool end, const std::string& word = "MITTEL",
+           const std::string& name = "game1-end") {
+    Shot shot(r, end ? name : "game1-start");
     shot.Background("BCKGRND1.PCX");
-    std::string top = end ? "MITTEL" : "8+?=16";
+    std::string top = end ? word : "8+?=16";
     std::string marks = end ? "rrfrrrfrrr" : "rfr";
     const char* font = "FONT1.FNT";
     for (const std::string& sample :
@@ -304,13 +322,14 @@ void Pushing(Resources& r, const fs::path& out, const std::string& name, bool li
 }
 
 // Games 3 and 8: the sum grid of boxes, the climbing figure at x = 4.
-void Grid(Resources& r, const fs::path& out, const std::string& name, bool expert, bool end) {
+void Grid(Resources& r, const fs::path& out, const std::string& name, bool expert, bool end,
+          const std::string& endWord = "Super") {
     Shot shot(r, name);
     shot.Background("BCKGRND2.PCX");
     const char* font = "FONT2.FNT";
     int columns = expert ? 4 : 3, rows = 3;
     if (end) {
-        std::string word = "Super";
+        const std::string& word = endWord;
         shot.Text(font, 160 - shot.Width(font, word) / 2, 80, word);
         shot.Sprite("FALLZOTT.SPR", 4, 141);
         shot.Animation("BELLS.ANM", 4, 121, Steps(2));
@@ -338,8 +357,9 @@ void Grid(Resources& r, const fs::path& out, const std::string& name, bool exper
 
 // Game 4: fractions at y = 60, 70 and 80, the nut pile at (10, 140), the
 // figure walking at y = 140.
-void Fractions(Resources& r, const fs::path& out, bool end) {
-    Shot shot(r, end ? "game4-end" : "game4-task");
+void Fractions(Resources& r, const fs::path& out, bool end, const std::string& endWord = "Geht so",
+               const std::string& name = "game4-end") {
+    Shot shot(r, end ? name : "game4-task");
     shot.Background("BCKGRND3.PCX");
     const char* font = "FONT2.FNT";
     shot.Text(font, 90, 60, "3");
@@ -354,7 +374,7 @@ void Fractions(Resources& r, const fs::path& out, bool end) {
     shot.Mark(88, 60, 88 + shot.Width(font, "_+_=/  =/") - 1, 80 + shot.Height(font) - 1, kText);
     shot.Animation("NUTS.ANM", 10, 140, {static_cast<int16_t>(kCmdSelect + (end ? 6 : 3))});
     if (end) {
-        std::string word = "Geht so";
+        const std::string& word = endWord;
         shot.Text(font, 170 - shot.Width(font, word) / 2, 120, word);
         shot.Mark(0, 120, 319, 140, kBand, "word");
         shot.Animation("ZOTTEL3.ANM", 100, 140, Steps(1));
@@ -416,17 +436,42 @@ void Star(Resources& r, const fs::path& out, bool end) {
     shot.Write(out);
 }
 
+
+// The screens that show the language's texts: the options, the menu both
+// ways, and every rating word where it stands.
+void LanguageScreens(Resources& r, const fs::path& out) {
+    Title(r, out);
+    Menu(r, out, false);
+    Menu(r, out, true);
+    int n = 0;
+    for (const char* word : {"TOLL", "MITTEL", "NA JA"})
+        Game1(r, out, true, word, "rating-" + std::to_string(++n) + "-game1");
+    for (const char* word : {"Super", "Gut", "Geht so"}) {
+        Fractions(r, out, true, word, "rating-" + std::to_string(++n) + "-game4");
+        Grid(r, out, "rating-" + std::to_string(++n) + "-game3", false, true, word);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: zottel-preview RESDIR OUTDIR\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: zottel-preview RESDIR OUTDIR [LANG]\n";
         return 2;
     }
     try {
         Resources resources{fs::path(argv[1])};
         fs::path out(argv[2]);
         fs::create_directories(out);
+        if (argc == 4) {
+            spoken.Code = argv[3];
+            const std::string name = TextResourceName(spoken.Code);
+            const Bytes* texts = resources.Find(name);
+            if (!texts) throw AssetError(name + ": no such language");
+            spoken.Texts = DecodeTexts(name, *texts);
+            LanguageScreens(resources, out);
+            return 0;
+        }
         Logo(resources, out);
         Title(resources, out);
         Menu(resources, out, false);

@@ -116,3 +116,7 @@ void EndProgram(uint8_t code) {
 void WriteLine(std::string_view text) {
     Machine::WriteLine(text);
 }
+
+std::string_view TextLanguage() {
+    return Machine::Language();
+}

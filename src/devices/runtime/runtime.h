@@ -35,6 +35,9 @@ std::string NumberToText(int16_t n);
 // Leading blanks skipped; any other non-digit makes the result 0.
 int16_t TextToNumber(std::string_view text);
 
+// The language of the texts: "de", or the code of another one.
+std::string_view TextLanguage();
+
 [[noreturn]] void EndProgram(uint8_t code);
 void WriteLine(std::string_view text);
 

@@ -307,8 +307,18 @@ bool Parse(std::string_view text, Recording& out, std::string& error) {
         error = "made by version " + out.header.version + "; this is " + ProgramVersion();
         return false;
     }
+    size_t first = 7;
+    if (std::string_view language; lines.size() > 8 && Field(lines[7], "language", language)) {
+        if (language.size() != 2 || language == "de" ||
+            language.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string_view::npos) {
+            error = "damaged (its language cannot be read)";
+            return false;
+        }
+        out.header.language = language;
+        first = 8;
+    }
     uint64_t pass = 0, tick = 0;
-    for (size_t i = 7; i + 1 < lines.size(); ++i) {
+    for (size_t i = first; i + 1 < lines.size(); ++i) {
         Entry entry;
         if (lines[i].size() > kMaxLineBytes || !ParseEntry(lines[i], entry, pass, tick)) {
             error = "damaged (line " + std::to_string(i + 1) + " cannot be read)";
@@ -374,6 +384,7 @@ void Writer::WriteHeader(const Header& h) {
     Put(std::string("mouse ") + (h.mouse ? "yes" : "no"));
     Put(std::string("music-driver ") + (h.musicDriver ? "yes" : "no"));
     Put("host " + h.host);
+    if (!h.language.empty()) Put("language " + h.language);
 }
 
 void Writer::Write(const Entry& entry) {

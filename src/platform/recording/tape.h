@@ -49,6 +49,7 @@ struct Header {
     bool mouse = true;
     bool musicDriver = true;  // as the host left it when the run started
     std::string host;         // "desktop" or "headless": informational
+    std::string language;     // the texts' language; empty: German (no line)
 };
 
 struct Recording {

@@ -387,6 +387,7 @@ void ApplyRecordingOptions(const Tape::Header& header, Options& options) {
     options.HeapBytes = header.heapBytes;
     options.NoMouse = !header.mouse;
     options.NoMusicDriver = !header.musicDriver;
+    options.Language = header.language;
     // The recording's own end bounds the run.
     options.MaxVirtualUs = std::numeric_limits<uint64_t>::max();
 }

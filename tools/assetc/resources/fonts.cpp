@@ -8,6 +8,7 @@
 #include "canvas.h"
 #include "error.h"
 #include "glyphs.h"
+#include "languages.h"
 #include "registry.h"
 
 namespace assetc {
@@ -28,6 +29,17 @@ std::vector<GlyphRecipe> With(std::vector<GlyphRecipe> recipes,
                               const std::vector<GlyphRecipe>& more) {
     recipes.insert(recipes.end(), more.begin(), more.end());
     return recipes;
+}
+
+// The other languages load each font's twin: the same glyphs, and after
+// them the letters their texts need besides (German runs never load it).
+std::vector<GlyphRecipe> ForLanguages(const FontStyle& style, std::vector<GlyphRecipe> recipes,
+                                      bool languages) {
+    return languages ? With(recipes, LanguageGlyphs(style.Name, recipes)) : recipes;
+}
+
+std::string FontName(const FontStyle& style, bool languages) {
+    return languages ? LanguageFontName(style.Name) : style.Name;
 }
 
 // Game 1's marks "r" (right) and "f" (wrong) as a child reads them: a green
@@ -65,7 +77,7 @@ Image Mark(bool right, int height) {
 }
 
 // Large letters: title, game 1's equations, marks and rating words.
-Bytes Font1() {
+Bytes Font1(bool languages) {
     FontStyle style{.Name = "FONT1.FNT",
                     .File = kAndikaBold,
                     .PixelSize = 40,
@@ -80,11 +92,11 @@ Bytes Font1() {
     std::vector<GlyphRecipe> recipes =
         With(GlyphsFor("0123456789+=?KAROSZTELNJMI"),
              {Operator('-', U'\u2212'), Operator('*', U'\u00B7', 1.8), Operator('/', U':')});
-    std::vector<Glyph> glyphs = RenderFont(style, recipes);
+    std::vector<Glyph> glyphs = RenderFont(style, ForLanguages(style, recipes, languages));
     int height = glyphs.front().Picture.Height;
     glyphs.push_back({'r', Mark(true, height)});
     glyphs.push_back({'f', Mark(false, height)});
-    return EncodeFont(style.Name, glyphs);
+    return EncodeFont(FontName(style, languages), glyphs);
 }
 
 // FONT2's digits and its "?", drawn by hand: at 10 pixels the outline
@@ -166,7 +178,7 @@ void DrawByHand(std::vector<Glyph>& glyphs, const FontStyle& style) {
 // first glyph, the digits' 10 rows.
 constexpr const char* kRatingLetters = "SuperGthso";
 
-std::vector<Glyph> RatingLetters() {
+std::vector<Glyph> RatingLetters(bool languages) {
     FontStyle style{.Name = "FONT2.FNT",
                     .File = kAndikaBold,
                     .PixelSize = 18,
@@ -178,12 +190,12 @@ std::vector<Glyph> RatingLetters() {
                     .Shadow = pal::TextShadow,
                     .ShadowDx = 1,
                     .ShadowDy = 1};
-    return RenderFont(style, GlyphsFor(kRatingLetters));
+    return RenderFont(style, ForLanguages(style, GlyphsFor(kRatingLetters), languages));
 }
 
 // The exercises' numbers: ten rows of digit, white on a dark rim; the
 // fraction bars and operators have the widths game 4's layout counts on.
-Bytes Font2() {
+Bytes Font2(bool languages) {
     FontStyle style{.Name = "FONT2.FNT",
                     .File = kAndikaBold,
                     .PixelSize = 10,
@@ -205,26 +217,31 @@ Bytes Font2() {
             if (pixel == style.Fill) pixel = pal::TextGold;
         }
     }
-    for (Glyph& letter : RatingLetters()) glyphs.push_back(std::move(letter));
-    return EncodeFont(style.Name, glyphs);
+    for (Glyph& letter : RatingLetters(languages)) glyphs.push_back(std::move(letter));
+    return EncodeFont(FontName(style, languages), glyphs);
 }
 
 // Menu labels and options items: small, so dark letters without a rim or
 // shadow, which would not leave them room in their boxes; the pictures give
 // them light plates to stand on.
-Bytes Font3() {
+Bytes Font3(bool languages) {
     FontStyle style{.Name = "FONT3.FNT",
                     .File = kAndikaBold,
                     .PixelSize = 10,
                     .Monochrome = true,
                     .Fill = pal::TextOutline,
                     .OutlineWidth = 0};
-    return EncodeFont(style.Name, RenderFont(style, GlyphsFor("12345678spielnormaxtzukfb")));
+    std::vector<GlyphRecipe> recipes = GlyphsFor("12345678spielnormaxtzukfb");
+    return EncodeFont(FontName(style, languages),
+                      RenderFont(style, ForLanguages(style, recipes, languages)));
 }
 
-const Resource kFont1("FONT1.FNT", Font1);
-const Resource kFont2("FONT2.FNT", Font2);
-const Resource kFont3("FONT3.FNT", Font3);
+const Resource kFont1("FONT1.FNT", [] { return Font1(false); });
+const Resource kFont2("FONT2.FNT", [] { return Font2(false); });
+const Resource kFont3("FONT3.FNT", [] { return Font3(false); });
+const Resource kFont1L(LanguageFontName("FONT1.FNT"), [] { return Font1(true); });
+const Resource kFont2L(LanguageFontName("FONT2.FNT"), [] { return Font2(true); });
+const Resource kFont3L(LanguageFontName("FONT3.FNT"), [] { return Font3(true); });
 
 }  // namespace
 }  // namespace assetc

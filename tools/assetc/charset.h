@@ -1,0 +1,25 @@
+// The game's character codes: one byte a character, as its fonts index
+// glyphs. 0x20..0x7E are ASCII, 0xA0..0xFF the Latin-1 letters; 0x80..0x9F
+// hold the letters of the other languages' alphabets that Latin-1 lacks
+// (Polish, Turkish). Only texts and fonts made by assetc use them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace assetc {
+
+// The UTF-8 text as game codes. Throws AssetError naming where and the
+// character that has no code.
+std::string ToGameCodes(const std::string& utf8, const std::string& where);
+
+// The character a code stands for (0 for a code that stands for none).
+char32_t CharacterOf(uint8_t code);
+
+// The game codes as UTF-8, for messages.
+std::string ToUtf8(const std::string& codes);
+
+// "U+0142" for messages.
+std::string CodePointName(char32_t character);
+
+}  // namespace assetc
