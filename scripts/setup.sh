@@ -10,7 +10,7 @@ set -euo pipefail
 play=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libadplug-dev libpng-dev libcairo2-dev libfreetype-dev
-  fonts-sil-andika
+  fonts-sil-andika gettext
 )
 # cpack's DEB generator asks dpkg-shlibdeps for the libraries' packages.
 package=(dpkg-dev)
@@ -34,7 +34,7 @@ esac
 # Without apt: go on when the build's tools and libraries are there already,
 # else say what to install.
 found() {
-  for tool in cmake ninja pkg-config c++; do command -v "$tool" >/dev/null || return 1; done
+  for tool in cmake ninja pkg-config c++ msgfmt; do command -v "$tool" >/dev/null || return 1; done
   pkg-config --exists sdl2 adplug libpng cairo freetype2
 }
 if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
@@ -42,11 +42,12 @@ if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
   cat >&2 <<'EOF'
 This system has no apt, so nothing was installed. Building and playing need a
 C++20 compiler, CMake 3.22 or newer, Ninja, pkg-config, SDL 2, AdPlug, libpng,
-cairo, FreeType and the Andika font. Fedora: gcc-c++ cmake ninja-build
-pkgconf-pkg-config SDL2-devel adplug-devel libpng-devel cairo-devel
-freetype-devel sil-andika-fonts. Arch: base-devel cmake ninja pkgconf sdl2
-adplug libpng cairo freetype2 and ttf-andika (AUR). Homebrew: cmake ninja
-pkg-config sdl2 adplug libpng cairo freetype and the font-andika cask. The
+cairo, FreeType, GNU gettext's msgfmt and the Andika font. Fedora: gcc-c++
+cmake ninja-build pkgconf-pkg-config SDL2-devel adplug-devel libpng-devel
+cairo-devel freetype-devel gettext sil-andika-fonts. Arch: base-devel cmake
+ninja pkgconf sdl2 adplug libpng cairo freetype2 gettext and ttf-andika
+(AUR). Homebrew: cmake ninja pkg-config sdl2 adplug libpng cairo freetype
+gettext and the font-andika cask. The
 tests also need GoogleTest, Google Benchmark, clang with clang-tidy,
 clang-format and libFuzzer, Xvfb, xauth, xwininfo, ImageMagick,
 desktop-file-utils, appstream and man. The asset compiler looks for

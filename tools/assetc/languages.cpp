@@ -72,10 +72,11 @@ size_t LeadingSpaces(const std::string& text) {
     return std::min(text.find_first_not_of(' '), text.size());
 }
 
-Translation Load(const std::string& code) {
+}  // namespace
+
+Translation ReadTranslation(const std::string& code, const std::string& moPath) {
     const std::string where = "po/" + code + ".po";
-    std::map<std::string, std::string> messages =
-        ReadCatalogue(ZOTTEL_MO_DIR "/" + code + ".mo", code);
+    std::map<std::string, std::string> messages = ReadCatalogue(moPath, code);
     Translation translation{code, {}, {}};
     for (const SpokenText& spoken : SpokenTexts()) {
         const std::string& german = spoken.Text.Text;
@@ -100,12 +101,11 @@ Translation Load(const std::string& code) {
     return translation;
 }
 
-}  // namespace
-
 const std::vector<Translation>& Translations() {
     static const std::vector<Translation> translations = [] {
         std::vector<Translation> loaded;
-        for (const std::string& code : ListedLanguages()) loaded.push_back(Load(code));
+        for (const std::string& code : ListedLanguages())
+            loaded.push_back(ReadTranslation(code, ZOTTEL_MO_DIR "/" + code + ".mo"));
         return loaded;
     }();
     return translations;

@@ -19,6 +19,9 @@ struct Translation {
     std::vector<std::string> Missing;          // German texts left German
 };
 
+// One language from its compiled PO file.
+Translation ReadTranslation(const std::string& code, const std::string& moPath);
+
 // Every language of po/LINGUAS, in its order, read once. Throws AssetError
 // for a list or a compiled file that cannot be used, or a translation that
 // cannot be drawn (a character without a game code, other leading spaces).
