@@ -213,9 +213,23 @@ Image Centred(const std::string& font, const GlyphRecipe& recipe, const Image& g
 }
 
 
+// Rows `from`..`to` of `mask` resampled (nearest row) into `count` rows from
+// row `at` of `out`.
+void CopyRows(const Mask& mask, int from, int to, Mask& out, int at, int count) {
+    const int rows = to - from + 1;
+    for (int r = 0; r < count; ++r) {
+        int source = from + (r * rows + rows / 2) / count;
+        if (count == rows) source = from + r;
+        for (int x = 0; x < mask.Width; ++x)
+            if (mask.At(x, source)) out.Set(x, at + r);
+    }
+}
+
 // Lowers the ink above row `allowed`: the accent (the rows above the first
-// empty row) moves down towards its letter, one empty row kept between them,
-// and loses rows evenly if that is not enough.
+// empty row) moves down towards its letter, one empty row kept between them.
+// When that leaves the accent too few rows to keep its shape (an acute that
+// would read as a dot, and tell Ź from Ż no more), the letter below gives up
+// rows, taken evenly from its height, and the accent keeps that many.
 Mask UnderTop(const FontStyle& style, const GlyphRecipe& recipe, const Mask& mask, int allowed) {
     Extent ink = InkOf(mask);
     if (ink.Empty() || ink.Top >= allowed) return mask;
@@ -228,23 +242,23 @@ Mask UnderTop(const FontStyle& style, const GlyphRecipe& recipe, const Mask& mas
     while (accentEnd <= ink.Bottom && !rowEmpty(accentEnd)) ++accentEnd;
     int body = accentEnd;
     while (body <= ink.Bottom && rowEmpty(body)) ++body;
-    const std::string what = std::string("'") + CodePointName(recipe.Source) + "' reaches " +
+    const std::string what = CodePointName(recipe.Source) + " reaches " +
                              std::to_string(allowed - ink.Top) + " rows above the top row";
     if (body > ink.Bottom) Refuse(style.Name, what + " in one piece");
-    // The accent's rows ink.Top..accentEnd-1 go into allowed..body-2.
-    int rows = accentEnd - ink.Top, room = body - 1 - allowed;
-    if (room < 1) Refuse(style.Name, what + ", with no room for its accent");
-    Mask out = mask;
-    for (int y = ink.Top; y < body; ++y) {
-        for (int x = 0; x < mask.Width; ++x) out.On[static_cast<size_t>(y) * mask.Width + x] = 0;
-    }
-    int kept = std::min(rows, room), first = allowed;
-    for (int r = 0; r < kept; ++r) {
-        int source = ink.Top + (r * rows + rows / 2) / kept;
-        if (kept == rows) source = ink.Top + r;
+    const int rows = accentEnd - ink.Top;
+    const int wanted = std::min(rows, std::max(2, style.PixelSize / 10));
+    const int room = body - 1 - allowed;
+    const int given = std::max(0, wanted - room);  // rows the letter gives up
+    const int bodyRows = ink.Bottom - body + 1;
+    if (room + given < 1 || given * 8 > bodyRows)
+        Refuse(style.Name, what + ", with no room for its accent");
+    Mask out{mask.Width, mask.Height, std::vector<uint8_t>(mask.On.size())};
+    for (int y = ink.Bottom + 1; y < mask.Height; ++y) {
         for (int x = 0; x < mask.Width; ++x)
-            if (mask.At(x, source)) out.Set(x, first + r);
+            if (mask.At(x, y)) out.Set(x, y);
     }
+    CopyRows(mask, body, ink.Bottom, out, body + given, bodyRows - given);
+    CopyRows(mask, ink.Top, accentEnd - 1, out, allowed, std::min(rows, room + given));
     return out;
 }
 
