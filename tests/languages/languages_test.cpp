@@ -1,5 +1,7 @@
 // The languages: which one a computer's locale chooses, how the build reads
 // and checks a translation, and what the command line and recordings do.
+#include "languages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "charset.h"
 #include "check.h"
 #include "error.h"
-#include "languages.h"
 #include "runner/language.h"
 #include "support/run_program.h"
 
@@ -105,8 +106,7 @@ TEST_F(TranslationTest, ABrokenFileOrATextTheGameCannotDrawIsRefused) {
             Read(c.body);
             ADD_FAILURE() << "accepted";
         } catch (const assetc::AssetError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
 }

@@ -16,7 +16,9 @@ constexpr std::array<char32_t, 22> kExtra = {
 };
 static_assert(kExtra.size() <= 0xA0 - kExtraFirst);
 
-char32_t ExtraAt(size_t index) { return index < kExtra.size() ? kExtra[index] : 0; }
+char32_t ExtraAt(size_t index) {
+    return index < kExtra.size() ? kExtra[index] : 0;
+}
 
 int CodeOf(char32_t character) {
     if (character >= 0x20 && character < 0x7F) return static_cast<int>(character);

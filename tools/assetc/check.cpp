@@ -55,8 +55,8 @@ void CheckFont(const FontRequirements& font, const std::vector<Glyph>& glyphs) {
     for (const DrawnText& text : font.Texts) CheckText(font, glyphs, text);
     for (const Glyph& g : glyphs) {
         if (g.Picture.Height > font.MaxGlyphHeight) {
-            Refuse(font.Font, "glyph '" + ToUtf8(std::string(1, static_cast<char>(g.Code))) + "' is " +
-                                  std::to_string(g.Picture.Height) + " rows, at most " +
+            Refuse(font.Font, "glyph '" + ToUtf8(std::string(1, static_cast<char>(g.Code))) +
+                                  "' is " + std::to_string(g.Picture.Height) + " rows, at most " +
                                   std::to_string(font.MaxGlyphHeight) + " fit");
         }
         if (g.Code >= '0' && g.Code <= '9' && InkRows(g.Picture) > font.MaxDigitHeight) {
@@ -102,7 +102,6 @@ void CheckTeachersCharacters(const std::vector<Glyph>& glyphs) {
         Refuse("FONT2.FNT", "16 of its widest task characters do not fit game 7's board");
 }
 
-
 // A language's font holds the German font's glyphs unchanged: German runs
 // and the other languages draw the same digits and signs.
 void CheckLanguageFont(const std::map<std::string, Bytes>& resources, const std::string& font) {
@@ -142,9 +141,10 @@ void CheckLanguage(const std::map<std::string, Bytes>& resources, const std::str
         int ink = StringWidth(glyphs, text) - 2;
         if (ink > spoken.Text.MaxInkWidth) {
             tooWide += "\n  \"" + shown + "\" (for \"" + spoken.Text.Text + "\") is " +
-                       std::to_string(ink - spoken.Text.MaxInkWidth) + " pixels too wide: " +
-                       std::to_string(ink) + " in " + spoken.Font + ", " + spoken.Text.Where +
-                       " has room for " + std::to_string(spoken.Text.MaxInkWidth);
+                       std::to_string(ink - spoken.Text.MaxInkWidth) +
+                       " pixels too wide: " + std::to_string(ink) + " in " + spoken.Font + ", " +
+                       spoken.Text.Where + " has room for " +
+                       std::to_string(spoken.Text.MaxInkWidth);
         }
     }
     if (!tooWide.empty()) Refuse("po/" + code + ".po", "texts that do not fit:" + tooWide);

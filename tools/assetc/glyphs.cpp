@@ -212,7 +212,6 @@ Image Centred(const std::string& font, const GlyphRecipe& recipe, const Image& g
     return out;
 }
 
-
 // Rows `from`..`to` of `mask` resampled (nearest row) into `count` rows from
 // row `at` of `out`.
 void CopyRows(const Mask& mask, int from, int to, Mask& out, int at, int count) {

@@ -141,8 +141,8 @@ Bytes EncodeTexts(const Translation& translation) {
 }
 
 std::map<std::string, std::string> DecodeTexts(const std::string& name, const Bytes& bytes) {
-    if (bytes.size() < kHeaderBytes || !std::equal(bytes.begin(), bytes.begin() + kHeaderBytes,
-                                                   kTextsHeader))
+    if (bytes.size() < kHeaderBytes ||
+        !std::equal(bytes.begin(), bytes.begin() + kHeaderBytes, kTextsHeader))
         Refuse(name, "no text resource header");
     std::map<std::string, std::string> texts;
     size_t at = kHeaderBytes;
@@ -179,9 +179,8 @@ std::vector<GlyphRecipe> LanguageGlyphs(const std::string& font,
     }
     std::vector<GlyphRecipe> extra;
     for (uint8_t code : needed) {
-        extra.push_back({.Code = static_cast<char>(code),
-                         .Source = CharacterOf(code),
-                         .KeepUnderTop = true});
+        extra.push_back(
+            {.Code = static_cast<char>(code), .Source = CharacterOf(code), .KeepUnderTop = true});
     }
     return extra;
 }

@@ -14,7 +14,7 @@
 namespace assetc {
 
 struct Translation {
-    std::string Code;                         // "fr", as in po/LINGUAS
+    std::string Code;                          // "fr", as in po/LINGUAS
     std::map<std::string, std::string> Texts;  // German text -> game codes
     std::vector<std::string> Missing;          // German texts left German
 };

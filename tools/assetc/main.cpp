@@ -67,11 +67,12 @@ int Pot(const fs::path& path) {
 }
 
 int Usage() {
-    std::cerr << "usage: assetc build OUTDIR      compile and check every resource into OUTDIR\n"
-                 "       assetc contact OUTDIR    write the contact sheet's pages into OUTDIR\n"
-                 "       assetc list              compile, check and list names and sizes\n"
-                 "       assetc icons OUTDIR      write the desktop icon, zottel-N.png per size\n"
-                 "       assetc pot FILE          write the translators' template (po/zottel.pot)\n";
+    std::cerr
+        << "usage: assetc build OUTDIR      compile and check every resource into OUTDIR\n"
+           "       assetc contact OUTDIR    write the contact sheet's pages into OUTDIR\n"
+           "       assetc list              compile, check and list names and sizes\n"
+           "       assetc icons OUTDIR      write the desktop icon, zottel-N.png per size\n"
+           "       assetc pot FILE          write the translators' template (po/zottel.pot)\n";
     return 2;
 }
 

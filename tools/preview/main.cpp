@@ -436,7 +436,6 @@ void Star(Resources& r, const fs::path& out, bool end) {
     shot.Write(out);
 }
 
-
 // The screens that show the language's texts: the options, the menu both
 // ways, and every rating word where it stands.
 void LanguageScreens(Resources& r, const fs::path& out) {
