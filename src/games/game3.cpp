@@ -8,8 +8,8 @@
 #include "devices/runtime/runtime.h"
 #include "games/grid.h"
 #include "games/kit.h"
-#include "graphics/texts.h"
 #include "graphics/screen.h"
+#include "graphics/texts.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "devices/runtime/runtime.h"
 #include "games/kit.h"
 #include "games/lesson.h"
-#include "graphics/texts.h"
 #include "graphics/screen.h"
+#include "graphics/texts.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 void LoadTexts();
 // The text in the run's language: the translation of a German text, or the
 // text itself when there is none. Valid for the whole run.
-std::string_view Translate(std::string_view german);
+std::string_view Translate(std::string_view text);
 // The resource a font is loaded from in the run's language.
 std::string FontResourceName(std::string_view name);
 // Back to German (tests).

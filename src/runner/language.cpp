@@ -39,7 +39,7 @@ std::string ChooseLanguage(const LocaleVariables& variables,
     }
     candidates.push_back(locale);
     for (std::string_view candidate : candidates) {
-        const std::string language = LanguageOfLocale(candidate);
+        std::string language = LanguageOfLocale(candidate);
         if (IsKnown(language, known)) return language;
     }
     return "de";

@@ -1,6 +1,7 @@
 #include "languages.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -148,7 +149,8 @@ std::map<std::string, std::string> DecodeTexts(const std::string& name, const By
     size_t at = kHeaderBytes;
     auto take = [&] {
         if (at >= bytes.size() || at + 1 + bytes[at] > bytes.size()) Refuse(name, "cut short");
-        std::string text(bytes.begin() + at + 1, bytes.begin() + at + 1 + bytes[at]);
+        const auto first = bytes.begin() + static_cast<ptrdiff_t>(at) + 1;
+        std::string text(first, first + bytes[at]);
         at += 1 + text.size();
         return text;
     };
@@ -178,6 +180,7 @@ std::vector<GlyphRecipe> LanguageGlyphs(const std::string& font,
         }
     }
     std::vector<GlyphRecipe> extra;
+    extra.reserve(needed.size());
     for (uint8_t code : needed) {
         extra.push_back(
             {.Code = static_cast<char>(code), .Source = CharacterOf(code), .KeepUnderTop = true});

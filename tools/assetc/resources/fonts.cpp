@@ -33,8 +33,8 @@ std::vector<GlyphRecipe> With(std::vector<GlyphRecipe> recipes,
 
 // The other languages load each font's twin: the same glyphs, and after
 // them the letters their texts need besides (German runs never load it).
-std::vector<GlyphRecipe> ForLanguages(const FontStyle& style, std::vector<GlyphRecipe> recipes,
-                                      bool languages) {
+std::vector<GlyphRecipe> ForLanguages(const FontStyle& style,
+                                      const std::vector<GlyphRecipe>& recipes, bool languages) {
     return languages ? With(recipes, LanguageGlyphs(style.Name, recipes)) : recipes;
 }
 
