@@ -11,7 +11,7 @@
 namespace Machine {
 
 struct Options {
-    std::string DataDir;  // empty: found beside the executable
+    std::string DataDir;   // empty: found beside the executable
     std::string Language;  // the texts' language, "fr"; empty: German, as designed
     // Files the runner prepared, by DOS name: each stands in for the data
     // folder's file of that name (the archive with a teacher's tasks in it).
