@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "base/bytes.h"
 #include "devices/runtime/runtime.h"
 #include "graphics/graphics.h"
 #include "platform/headless/headless_host.h"
@@ -15,18 +16,13 @@
 
 namespace {
 
-void PutWord(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(static_cast<uint8_t>(value));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
 Bitmap MakeBitmap(uint16_t width, uint16_t height, int16_t mode) {
     uint16_t size = static_cast<uint16_t>(kBitmapHeaderBytes + width * height);
     Bitmap bitmap{Allocate(size), size};
     std::vector<uint8_t> header;
-    PutWord(header, static_cast<uint16_t>(mode));
-    PutWord(header, width);
-    PutWord(header, height);
+    LittleEndian::Append16(header, static_cast<uint16_t>(mode));
+    LittleEndian::Append16(header, width);
+    LittleEndian::Append16(header, height);
     std::memcpy(bitmap.Block, header.data(), header.size());
     // A figure on a transparent ground: about a third of it colour 0.
     for (uint32_t i = 0; i < uint32_t{width} * height; ++i)
@@ -53,11 +49,11 @@ std::vector<uint8_t> PictureFile() {
 
 std::vector<uint8_t> FontFile() {
     std::vector<uint8_t> bytes = {'K', 'Q', 'F', 'F', 'F', 'O', 'N', 'T', '0', '1', '0', '0'};
-    PutWord(bytes, 96);
+    LittleEndian::Append16(bytes, 96);
     for (int code = 32; code < 128; ++code) {
         bytes.push_back(static_cast<uint8_t>(code));
-        PutWord(bytes, 10);
-        PutWord(bytes, 16);
+        LittleEndian::Append16(bytes, 10);
+        LittleEndian::Append16(bytes, 16);
         for (int i = 0; i < 160; ++i) bytes.push_back(static_cast<uint8_t>(i % 4 == 0 ? 0 : code));
     }
     return bytes;
@@ -66,17 +62,17 @@ std::vector<uint8_t> FontFile() {
 // A clock: six 40 x 50 frames stepped round by a jump.
 Animation MakeClock() {
     std::vector<uint8_t> bytes;
-    PutWord(bytes, 0);
-    for (int i = 0; i < 4; ++i) PutWord(bytes, 0);
+    LittleEndian::Append16(bytes, 0);
+    for (int i = 0; i < 4; ++i) LittleEndian::Append16(bytes, 0);
     std::vector<uint8_t> program = {11, 12, 13, 14, 15, 16, OpGoto, 1};
-    PutWord(bytes, static_cast<uint16_t>(program.size()));
+    LittleEndian::Append16(bytes, static_cast<uint16_t>(program.size()));
     bytes.insert(bytes.end(), program.begin(), program.end());
-    PutWord(bytes, 0);
+    LittleEndian::Append16(bytes, 0);
     for (int frame = 0; frame < 6; ++frame) {
-        PutWord(bytes, 40);
-        PutWord(bytes, 50);
-        PutWord(bytes, 0);
-        PutWord(bytes, 0);
+        LittleEndian::Append16(bytes, 40);
+        LittleEndian::Append16(bytes, 50);
+        LittleEndian::Append16(bytes, 0);
+        LittleEndian::Append16(bytes, 0);
         for (int i = 0; i < 2000; ++i) bytes.push_back(static_cast<uint8_t>(i % 3 ? frame + 1 : 0));
     }
     Animation animation{Allocate(static_cast<uint16_t>(bytes.size())),

@@ -10,18 +10,10 @@
 #include "devices/runtime/runtime.h"
 #include "graphics/graphics.h"
 #include "platform/headless/headless_host.h"
+#include "zar/format.h"
 
 namespace Fuzz {
 namespace {
-
-void PutLong(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint32_t Long(const std::vector<uint8_t>& bytes, size_t at) {
-    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-           uint32_t{bytes[at + 3]} << 24;
-}
 
 // The built archive's resources by name, from its directory (the archive
 // tool writes the directory first, the data after it).
@@ -31,39 +23,15 @@ std::map<std::string, std::vector<uint8_t>> ReadBuiltArchive() {
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
     std::map<std::string, std::vector<uint8_t>> resources;
-    size_t dataStart = bytes.size();
-    for (size_t at = 14; at + 21 <= bytes.size() && at < dataStart; at += 21) {
-        const size_t length = std::min<size_t>(bytes[at], 12);
-        const uint32_t offset = Long(bytes, at + 13);
-        const uint32_t size = Long(bytes, at + 17);
-        if (offset > bytes.size() || size > bytes.size() - offset) break;
-        dataStart = std::min<size_t>(dataStart, offset);
-        resources.emplace(
-            std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 1 + length)),
-            std::vector<uint8_t>(bytes.begin() + offset, bytes.begin() + offset + size));
+    if (!Zar::Verify(bytes).empty()) return resources;
+    for (const Zar::Entry& entry : Zar::ReadDirectory(bytes)) {
+        const auto from = bytes.begin() + entry.Offset;
+        resources.emplace(entry.Name, std::vector<uint8_t>(from, from + entry.Size));
     }
     return resources;
 }
 
 }  // namespace
-
-std::vector<uint8_t> BuildArchive(const std::vector<Entry>& entries) {
-    std::vector<uint8_t> bytes(14, 0);
-    auto offset = static_cast<uint32_t>(14 + 21 * entries.size());
-    for (const Entry& entry : entries) {
-        bytes.push_back(static_cast<uint8_t>(entry.Name.size()));
-        std::string name = entry.Name;
-        name.resize(12, ' ');
-        bytes.insert(bytes.end(), name.begin(), name.end());
-        PutLong(bytes, offset);
-        PutLong(bytes, static_cast<uint32_t>(entry.Data.size()));
-        offset += static_cast<uint32_t>(entry.Data.size());
-    }
-    for (const Entry& entry : entries)
-        bytes.insert(bytes.end(), entry.Data.begin(), entry.Data.end());
-    return bytes;
-}
 
 const std::vector<uint8_t>& BuiltResource(const std::string& name) {
     static const std::map<std::string, std::vector<uint8_t>> resources = ReadBuiltArchive();

@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "platform/script.h"
+#include "zar/format.h"
 
 namespace Fuzz {
 
-struct Entry {
-    std::string Name;
-    std::vector<uint8_t> Data;
-};
-
-// 14 header bytes, the directory, then the data, every offset true.
-std::vector<uint8_t> BuildArchive(const std::vector<Entry>& entries);
+// The archive of these resources (zar/format.h), every offset true.
+inline std::vector<uint8_t> BuildArchive(const std::vector<Zar::File>& entries) {
+    return Zar::PackAsGiven(entries);
+}
 
 // A resource of the built ZOTTEL.ZAR (read once); aborts when it is missing,
 // since the target could not run as meant without it.

@@ -2,7 +2,7 @@
 # Checks from the includes that the modules depend one way only:
 #
 #   runner -> shell -> games -> devices -> graphics -> archive -> runtime
-#          -> platform -> host -> output
+#          -> platform -> host -> output -> zar -> base
 #
 #   runner    src/runner/: the command line, the data, the host put together
 #   shell     src/shell/
@@ -16,14 +16,18 @@
 #   host      every other folder of src/platform/ (sdl/, headless/, ...)
 #   output    src/output/: how every file is written (the machine, the hosts,
 #             the runner and the tools write through it)
+#   zar       src/zar/: the archive's layout, pure (the game's reader, the
+#             runner, the archive tool)
+#   base      src/base/: little-endian fields; includes nothing, anything may
+#             include it
 #
 # Beside the order stand the runner's own parsers (src/tasks/, a teacher's
 # task file and lessons): each includes no other module and is included by
 # the runner only, so the program never sees them. src/main.cpp includes the
 # runner only.
 #
-# 1. A file of the first eight includes only its own module and modules to its
-#    right, whatever the header holds (types and constants too).
+# 1. A file of a module in the order includes only its own module and modules
+#    to its right, whatever the header holds (types and constants too).
 # 2. Above the platform, the one header of the platform included is
 #    platform/platform.h; nothing there includes a system header that reaches
 #    the host (SDL, clocks, threads, files, randomness) or calls one of the C
@@ -43,7 +47,8 @@ src=${1:-"$(dirname "$0")/../src"}
 cd "$src" || exit 2
 
 declare -A rank=([runner]=0 [shell]=1 [games]=2 [devices]=3 [graphics]=4 [archive]=5
-                 [runtime]=6 [platform]=7 [host]=8 [output]=9)
+                 [runtime]=6 [platform]=7 [host]=8 [output]=9 [zar]=10
+                 [base]=11)
 
 # Sets `module` to the module of a path relative to src/ (a file or a header).
 module_of() {
@@ -58,6 +63,8 @@ module_of() {
     platform/*/*) module=host ;;
     platform/*) module=platform ;;
     output/*) module=output ;;
+    zar/*) module=zar ;;
+    base/*) module=base ;;
     runner/*) module=runner ;;
     tasks/*) module=parser ;;
     *) module="" ;;
@@ -96,7 +103,9 @@ while IFS= read -r file; do
     [ -n "$to" ] || continue
     to_rank=${rank[$to]:-}
     where="$file:$line: #include \"$header\""
-    if [ "$from" = parser ] || [ "$to" = parser ]; then
+    if [ "$to" = base ] && [ "$from" != base ]; then
+      :  # the lowest layer
+    elif [ "$from" = parser ] || [ "$to" = parser ]; then
       [ "${header%%/*}" = "${file%%/*}" ] || [ "$from" = runner ] ||
         fail "$where: the runner's parsers include no module and only the runner includes them"
     elif [ "$from" = runner ]; then

@@ -6,12 +6,9 @@
 
 #include "devices/runtime/runtime.h"
 #include "platform/platform.h"
+#include "zar/format.h"
 
 namespace {
-
-constexpr int32_t kDirectoryStart = 14;
-constexpr int kEntryBytes = 21;
-constexpr int kNameBytes = 12;
 
 struct Archive {
     int16_t mode = 0;
@@ -23,11 +20,6 @@ struct Archive {
 };
 
 Archive archive;
-
-int32_t ReadInt32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                                uint32_t{p[3]} << 24);
-}
 
 std::string UpperCase(std::string_view name) {
     std::string upper(name);
@@ -41,15 +33,17 @@ int CurrentFile() {
 }
 
 // Reads the directory up to the entry of name; false when there is none.
-bool FindEntry(std::string_view name, std::array<uint8_t, kEntryBytes>& entry) {
+bool FindEntry(std::string_view name, Zar::Entry& entry) {
     const int file = archive.archiveFile;
     const int64_t fileSize = Machine::FileSize(file);
-    Machine::FileSeek(file, kDirectoryStart);
+    constexpr auto kEntryBytes = static_cast<int64_t>(Zar::kEntryBytes);
+    Machine::FileSeek(file, Zar::kHeaderBytes);
+    std::array<uint8_t, Zar::kEntryBytes> bytes{};
     // No entry count: the directory ends, at the latest, with the file.
-    for (int64_t at = kDirectoryStart; at + kEntryBytes <= fileSize; at += kEntryBytes) {
-        Machine::FileRead(file, entry.data(), kEntryBytes);
-        const int length = std::min<int>(entry[0], kNameBytes);
-        if (std::string_view(reinterpret_cast<const char*>(&entry[1]), length) == name) return true;
+    for (int64_t at = Zar::kHeaderBytes; at + kEntryBytes <= fileSize; at += kEntryBytes) {
+        Machine::FileRead(file, bytes.data(), Zar::kEntryBytes);
+        entry = Zar::DecodeEntry(bytes.data());
+        if (entry.Name == name) return true;
     }
     return false;
 }
@@ -57,10 +51,10 @@ bool FindEntry(std::string_view name, std::array<uint8_t, kEntryBytes>& entry) {
 void FindInArchive() {
     const int file = archive.archiveFile;
     const int64_t fileSize = Machine::FileSize(file);
-    std::array<uint8_t, kEntryBytes> entry{};
+    Zar::Entry entry;
     if (FindEntry(archive.currentName, entry)) {
-        const int32_t offset = ReadInt32(&entry[13]);
-        archive.currentSize = ReadInt32(&entry[17]);
+        const auto offset = static_cast<int32_t>(entry.Offset);
+        archive.currentSize = static_cast<int32_t>(entry.Size);
         if (offset < 0 || archive.currentSize < 0 || offset > fileSize ||
             archive.currentSize > fileSize - offset)
             StopOnResource("Resource " + archive.currentName + " lies outside the archive " +
@@ -134,7 +128,7 @@ bool HasResource(std::string_view name) {
     if (archive.mode != kArchiveFile || archive.archiveFile < 0) return false;
     const int file = archive.archiveFile;
     const int64_t position = Machine::FileTell(file);
-    std::array<uint8_t, kEntryBytes> entry{};
+    Zar::Entry entry;
     const bool found = FindEntry(UpperCase(name), entry);
     Machine::FileSeek(file, position);
     return found;

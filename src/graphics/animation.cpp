@@ -6,7 +6,7 @@ namespace AnimationBlock {
 
 uint16_t ProgramLength(const uint8_t* block, uint16_t size) {
     if (block == nullptr || size < kFramesBase) return 0;
-    uint16_t length = Blit::Word(block + kProgramLengthAt);
+    uint16_t length = LittleEndian::Get16(block + kProgramLengthAt);
     return kFramesBase + length <= size ? length : 0;
 }
 
@@ -54,13 +54,13 @@ bool FindFrame(const uint8_t* block, uint16_t size, uint16_t length, uint16_t nu
     uint32_t at = kFramesBase + length;
     for (uint16_t n = 1; n <= number; ++n) {
         if (at + kFrameHeaderBytes > size) return false;
-        uint16_t width = Blit::Word(block + at);
-        uint16_t height = Blit::Word(block + at + 2);
+        uint16_t width = LittleEndian::Get16(block + at);
+        uint16_t height = LittleEndian::Get16(block + at + 2);
         uint32_t end = at + kFrameHeaderBytes + uint32_t{width} * height;
         if (end > size) return false;
         if (n == number) {
-            frame = {width, height, static_cast<int16_t>(Blit::Word(block + at + 4)),
-                     static_cast<int16_t>(Blit::Word(block + at + 6)),
+            frame = {width, height, static_cast<int16_t>(LittleEndian::Get16(block + at + 4)),
+                     static_cast<int16_t>(LittleEndian::Get16(block + at + 6)),
                      block + at + kFrameHeaderBytes};
             return true;
         }
@@ -75,7 +75,8 @@ uint16_t CountFrames(const uint8_t* block, uint16_t size, uint16_t length) {
     uint16_t count = 0;
     while (count < kLastFrameNumber && at + kFrameHeaderBytes <= size) {
         uint32_t end =
-            at + kFrameHeaderBytes + uint32_t{Blit::Word(block + at)} * Blit::Word(block + at + 2);
+            at + kFrameHeaderBytes +
+            uint32_t{LittleEndian::Get16(block + at)} * LittleEndian::Get16(block + at + 2);
         if (end > size) break;
         ++count;
         at = end;
@@ -90,17 +91,17 @@ namespace {
 using AnimationBlock::State;
 
 State ReadState(const uint8_t* block) {
-    return {Blit::Word(block + AnimationBlock::kPositionAt),
-            Blit::Word(block + AnimationBlock::kLoopCountAt),
-            Blit::Word(block + AnimationBlock::kLoopStartAt),
-            Blit::Word(block + AnimationBlock::kStepsLeftAt)};
+    return {LittleEndian::Get16(block + AnimationBlock::kPositionAt),
+            LittleEndian::Get16(block + AnimationBlock::kLoopCountAt),
+            LittleEndian::Get16(block + AnimationBlock::kLoopStartAt),
+            LittleEndian::Get16(block + AnimationBlock::kStepsLeftAt)};
 }
 
 void WriteState(uint8_t* block, const State& state) {
-    Blit::PutWord(block + AnimationBlock::kPositionAt, state.Position);
-    Blit::PutWord(block + AnimationBlock::kLoopCountAt, state.LoopCount);
-    Blit::PutWord(block + AnimationBlock::kLoopStartAt, state.LoopStart);
-    Blit::PutWord(block + AnimationBlock::kStepsLeftAt, state.StepsLeft);
+    LittleEndian::Put16(block + AnimationBlock::kPositionAt, state.Position);
+    LittleEndian::Put16(block + AnimationBlock::kLoopCountAt, state.LoopCount);
+    LittleEndian::Put16(block + AnimationBlock::kLoopStartAt, state.LoopStart);
+    LittleEndian::Put16(block + AnimationBlock::kStepsLeftAt, state.StepsLeft);
 }
 
 void ApplyCommand(State& state, int16_t command) {
@@ -133,7 +134,7 @@ void DrawAnimation(Animation& animation, int16_t x, int16_t y, int16_t command) 
     uint16_t number = block[AnimationBlock::kProgramBase + state.Position] - (kFirstFrameByte - 1);
     if (!AnimationBlock::FindFrame(block, animation.Size, length, number, frame)) return;
 
-    bool opaque = static_cast<int16_t>(Blit::Word(block)) == kOpaque;
+    bool opaque = static_cast<int16_t>(LittleEndian::Get16(block)) == kOpaque;
     if (Blit::DrawPixels(frame.Pixels, frame.Width, frame.Height, opaque, x + frame.OffsetX,
                          y + frame.OffsetY)) {
         WriteState(block, state);

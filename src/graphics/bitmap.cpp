@@ -44,12 +44,13 @@ void CopyRowTransparent(uint8_t* __restrict destination, const uint8_t* __restri
 // A field of the 6-byte header; 0 for a block too short to hold one.
 uint16_t HeaderField(const Bitmap& bitmap, uint16_t offset) {
     if (bitmap.Block == nullptr || bitmap.Size < kBitmapHeaderBytes) return 0;
-    return Blit::Word(bitmap.Block + offset);
+    return LittleEndian::Get16(bitmap.Block + offset);
 }
 
 bool HoldsPixels(const Bitmap& bitmap) {
     if (bitmap.Block == nullptr || bitmap.Size < kBitmapHeaderBytes) return false;
-    uint32_t pixels = uint32_t{Blit::Word(bitmap.Block + 2)} * Blit::Word(bitmap.Block + 4);
+    uint32_t pixels =
+        uint32_t{LittleEndian::Get16(bitmap.Block + 2)} * LittleEndian::Get16(bitmap.Block + 4);
     return kBitmapHeaderBytes + pixels <= bitmap.Size;
 }
 
@@ -90,8 +91,9 @@ bool DrawPixels(const uint8_t* pixels, uint16_t width, uint16_t height, bool opa
 void DrawBitmap(const Bitmap& bitmap, int16_t x, int16_t y) {
     if (!HoldsPixels(bitmap)) return;
     const uint8_t* block = bitmap.Block;
-    Blit::DrawPixels(block + kBitmapHeaderBytes, Blit::Word(block + 2), Blit::Word(block + 4),
-                     static_cast<int16_t>(Blit::Word(block)) == kOpaque, x, y);
+    Blit::DrawPixels(block + kBitmapHeaderBytes, LittleEndian::Get16(block + 2),
+                     LittleEndian::Get16(block + 4),
+                     static_cast<int16_t>(LittleEndian::Get16(block)) == kOpaque, x, y);
 }
 
 void CaptureBitmap(Bitmap& dest, int16_t x, int16_t y, int16_t width, int16_t height,
@@ -102,9 +104,9 @@ void CaptureBitmap(Bitmap& dest, int16_t x, int16_t y, int16_t width, int16_t he
         kBitmapHeaderBytes + pixels > dest.Size) {
         return;
     }
-    Blit::PutWord(dest.Block, static_cast<uint16_t>(mode));
-    Blit::PutWord(dest.Block + 2, static_cast<uint16_t>(width));
-    Blit::PutWord(dest.Block + 4, static_cast<uint16_t>(height));
+    LittleEndian::Put16(dest.Block, static_cast<uint16_t>(mode));
+    LittleEndian::Put16(dest.Block + 2, static_cast<uint16_t>(width));
+    LittleEndian::Put16(dest.Block + 4, static_cast<uint16_t>(height));
 
     // The system only captures from inside the frame, where this is the
     // right and bottom clip alone; the left and top clip keep a corner given

@@ -3,16 +3,9 @@
 
 #include <cstdint>
 
-namespace Blit {
+#include "base/bytes.h"
 
-// Little-endian 16-bit fields, wherever they sit in a block.
-inline uint16_t Word(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-inline void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
+namespace Blit {
 
 // Draws width x height pixels (rows packed) at (x, y) into BackBuffer,
 // clipped against the clip window. Returns false, drawing nothing, when the

@@ -20,13 +20,13 @@ bool ReadGlyphs(Font& font, int16_t mode) {
     ReadResource(count, kCountBytes);
     int64_t left = int64_t{ResourceSize()} - kMagicBytes - kCountBytes;
     if (left < 0) return false;
-    uint16_t records = Blit::Word(count);
+    uint16_t records = LittleEndian::Get16(count);
     for (uint16_t i = 0; i < records; ++i) {
         uint8_t header[kRecordHeaderBytes];
         if (left < kRecordHeaderBytes) return false;
         ReadResource(header, kRecordHeaderBytes);
-        uint16_t width = Blit::Word(header + 1);
-        uint16_t height = Blit::Word(header + 3);
+        uint16_t width = LittleEndian::Get16(header + 1);
+        uint16_t height = LittleEndian::Get16(header + 3);
         if (i == 0) font.Height = static_cast<int16_t>(height);
         uint32_t pixels = uint32_t{width} * height;
         left -= kRecordHeaderBytes + int64_t{pixels};
@@ -36,9 +36,9 @@ bool ReadGlyphs(Font& font, int16_t mode) {
         Bitmap& glyph = font.Glyphs[header[0]];
         if (glyph.Block != nullptr) Release(glyph.Block, glyph.Size);
         glyph = {Allocate(static_cast<uint16_t>(blockBytes)), static_cast<uint16_t>(blockBytes)};
-        Blit::PutWord(glyph.Block, static_cast<uint16_t>(mode));
-        Blit::PutWord(glyph.Block + 2, width);
-        Blit::PutWord(glyph.Block + 4, height);
+        LittleEndian::Put16(glyph.Block, static_cast<uint16_t>(mode));
+        LittleEndian::Put16(glyph.Block + 2, width);
+        LittleEndian::Put16(glyph.Block + 4, height);
         ReadResource(glyph.Block + kBitmapHeaderBytes, static_cast<uint16_t>(pixels));
     }
     return true;

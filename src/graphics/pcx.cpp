@@ -56,9 +56,9 @@ bool LoadPcx(std::string_view name, Bitmap& image, uint8_t* palette) {
     ReadResource(work, kPcxWorkBytes);
     CloseResource();
 
-    Blit::PutWord(image.Block, kOpaque);
-    Blit::PutWord(image.Block + 2, kScreenWidth);
-    Blit::PutWord(image.Block + 4, kScreenHeight);
+    LittleEndian::Put16(image.Block, kOpaque);
+    LittleEndian::Put16(image.Block + 2, kScreenWidth);
+    LittleEndian::Put16(image.Block + 4, kScreenHeight);
     Source source{work, static_cast<uint32_t>(delivered)};
     uint32_t s = DecodePixels(source, image.Block + kBitmapHeaderBytes);
     // The byte after the pixels marks the palette; it is not examined.

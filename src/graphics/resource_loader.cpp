@@ -111,9 +111,9 @@ std::string_view CheckProgram(const uint8_t* block, uint16_t size) {
     if (length == 0) return "frame program missing or longer than the file";
     std::vector<uint16_t> pending;
     if (!ListInstructions(block, length, pending)) return "invalid byte in the frame program";
-    pending.push_back(AnimationBlock::ClampPosition(Blit::Word(block + 2), length));
-    if (Blit::Word(block + 4) > 0) {
-        pending.push_back(AnimationBlock::ClampPosition(Blit::Word(block + 6), length));
+    pending.push_back(AnimationBlock::ClampPosition(LittleEndian::Get16(block + 2), length));
+    if (LittleEndian::Get16(block + 4) > 0) {
+        pending.push_back(AnimationBlock::ClampPosition(LittleEndian::Get16(block + 6), length));
     }
     ProgramWalks walks{block, length, AnimationBlock::CountFrames(block, size, length),
                        std::vector<uint16_t>(length + 1u, ProgramWalks::kUnknown)};
@@ -134,7 +134,8 @@ std::string_view CheckProgram(const uint8_t* block, uint16_t size) {
 
 Bitmap LoadSprite(std::string_view name, uint16_t extraBytes) {
     LoadedBlock loaded = ReadWhole(name, extraBytes, kBitmapHeaderBytes);
-    uint32_t pixels = uint32_t{Blit::Word(loaded.Data + 2)} * Blit::Word(loaded.Data + 4);
+    uint32_t pixels =
+        uint32_t{LittleEndian::Get16(loaded.Data + 2)} * LittleEndian::Get16(loaded.Data + 4);
     if (kBitmapHeaderBytes + pixels + extraBytes > loaded.Size) {
         Refuse(loaded, "bitmap larger than the file");
     }

@@ -7,7 +7,7 @@
 
 #include "tasks/lesson.h"
 #include "tasks/tasks.h"
-#include "zar_format.h"
+#include "zar/format.h"
 
 namespace Runner {
 namespace {
@@ -53,20 +53,20 @@ void Say(const std::vector<std::string>& lines) {
 // added behind the others.
 std::vector<uint8_t> WithResource(const std::vector<uint8_t>& archive, const std::string& name,
                                   const std::vector<uint8_t>& bytes) {
-    std::vector<zar::File> files;
-    for (const zar::Entry& entry : zar::ReadDirectory(archive)) {
-        if (entry.Name == name) return zar::Replace(archive, name, bytes);
+    std::vector<Zar::File> files;
+    for (const Zar::Entry& entry : Zar::ReadDirectory(archive)) {
+        if (entry.Name == name) return Zar::Replace(archive, name, bytes);
         const auto from = archive.begin() + static_cast<std::ptrdiff_t>(entry.Offset);
         files.push_back({entry.Name, {from, from + static_cast<std::ptrdiff_t>(entry.Size)}});
     }
     files.push_back({name, bytes});
-    return zar::Pack(files);
+    return Zar::Pack(files);
 }
 
 }  // namespace
 
 bool UseTasks(CommandLine& line) {
-    std::vector<zar::File> resources;
+    std::vector<Zar::File> resources;
     std::vector<uint8_t> bytes;
     if (!line.TasksPath.empty()) {
         if (!ReadTeachersFile(line.TasksPath, bytes)) return false;
@@ -100,9 +100,9 @@ bool UseTasks(CommandLine& line) {
         return false;
     }
     try {
-        for (const zar::File& resource : resources)
+        for (const Zar::File& resource : resources)
             archive = WithResource(archive, resource.Name, resource.Bytes);
-    } catch (const zar::ZarError& error) {
+    } catch (const Zar::ZarError& error) {
         Complain(option + archivePath + ": " + error.what());
         return false;
     }

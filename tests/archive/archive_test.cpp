@@ -61,9 +61,9 @@ TEST_F(ArchiveTest, ReadsPastTheEndGiveZeros) {
 
 TEST_F(ArchiveTest, BrokenArchivesStopInOrder) {
     std::vector<uint8_t> outside = BuildArchive({{"BIG", {1, 2}}});
-    outside[14 + 17] = 200;  // size beyond the file
+    outside[Zar::kHeaderBytes + Zar::kSizeAt] = 200;  // size beyond the file
     std::vector<uint8_t> truncated = BuildArchive({{"ONE", {1}}, {"TWO", {2}}});
-    truncated.resize(14 + 21 + 10);
+    truncated.resize(Zar::kHeaderBytes + Zar::kEntryBytes + 10);
     const struct {
         const char* label;
         std::vector<uint8_t> file;
@@ -92,7 +92,7 @@ TEST_F(ArchiveTest, AnEntryEndsAtTheLastByteAtMost) {
         SCOPED_TRACE(size);
         StartMachine();
         std::vector<uint8_t> file = BuildArchive({{"ONE", {1}}, {"END", {2, 3}}});
-        file[14 + 21 + 17] = static_cast<uint8_t>(size);
+        file[Zar::kHeaderBytes + Zar::kEntryBytes + Zar::kSizeAt] = static_cast<uint8_t>(size);
         WriteDataFile("ZOTTEL.ZAR", file);
         OpenArchive("ZOTTEL", kArchiveFile);
         const int exit = RunUntilEnd([] { OpenResource("END"); });

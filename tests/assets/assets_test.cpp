@@ -11,7 +11,7 @@
 #include "formats.h"
 #include "manifest.h"
 #include "program.h"
-#include "zar_format.h"
+#include "zar/format.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::map<std::string, Bytes> Archive() {
     Bytes archive{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::map<std::string, Bytes> resources;
     if (archive.empty()) return resources;
-    for (const zar::Entry& entry : zar::ReadDirectory(archive)) {
+    for (const Zar::Entry& entry : Zar::ReadDirectory(archive)) {
         resources.emplace(entry.Name, Bytes(archive.begin() + entry.Offset,
                                             archive.begin() + entry.Offset + entry.Size));
     }

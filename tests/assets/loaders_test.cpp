@@ -19,7 +19,7 @@
 #include "graphics/screen.h"
 #include "manifest.h"
 #include "support/built_archive.h"
-#include "zar_format.h"
+#include "zar/format.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::map<std::string, assetc::Bytes> StoredResources() {
     assetc::Bytes archive{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::map<std::string, assetc::Bytes> resources;
     if (archive.empty()) return resources;
-    for (const zar::Entry& entry : zar::ReadDirectory(archive)) {
+    for (const Zar::Entry& entry : Zar::ReadDirectory(archive)) {
         resources.emplace(entry.Name, assetc::Bytes(archive.begin() + entry.Offset,
                                                     archive.begin() + entry.Offset + entry.Size));
     }

@@ -18,6 +18,7 @@
 #include "platform/audio/sample_codec.h"
 #include "platform/audio/song_player.h"
 #include "platform/audio/song_recording.h"
+#include "support/archive_builder.h"
 #include "support/case_names.h"
 
 namespace Audio = Machine::Audio;
@@ -300,27 +301,6 @@ TEST_F(AudioTest, ASongFadesOutAfterTheFadeCommand) {
 }
 
 // ---- The CMF check ---------------------------------------------------------------
-
-// A small valid song: one instrument, one note, the end.
-std::vector<uint8_t> SmallSong() {
-    std::vector<uint8_t> bytes(Cmf::kHeaderBytes, 0);
-    auto word = [&](size_t at, uint16_t value) {
-        bytes[at] = static_cast<uint8_t>(value);
-        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-    };
-    bytes[0] = 'C', bytes[1] = 'T', bytes[2] = 'M', bytes[3] = 'F';
-    word(0x04, 0x0101);
-    word(0x06, 0x28);
-    word(0x08, 0x38);
-    word(0x0A, 48);
-    word(0x0C, 96);
-    word(0x24, 1);
-    const uint8_t instrument[16] = {0x21, 0x21, 0x1A, 0x00, 0xF4, 0xF3, 0x57, 0x27, 0, 0, 4};
-    bytes.insert(bytes.end(), instrument, instrument + 16);
-    const uint8_t track[] = {1, 0xC0, 0, 0, 0x90, 60, 100, 48, 0x90, 60, 0, 0, 0xFF, 0x2F, 0};
-    bytes.insert(bytes.end(), track, track + sizeof track);
-    return bytes;
-}
 
 constexpr size_t kTrackAt = 0x38;
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "archive/archive.h"
+#include "base/bytes.h"
 #include "devices/runtime/runtime.h"
 #include "graphics/graphics.h"
 #include "graphics/screen.h"
@@ -186,7 +187,7 @@ TEST_P(SharedColours, FramesUseOnlySharedColours) {
     auto count = [&](size_t from, size_t pixels) {
         for (size_t i = 0; i < pixels; ++i) ++used[bytes[from + i]];
     };
-    auto word = [&](size_t at) { return static_cast<size_t>(bytes[at] | bytes[at + 1] << 8); };
+    auto word = [&](size_t at) { return size_t{LittleEndian::Get16(&bytes[at])}; };
     size_t at = 12;
     EXPECT_NE(word(at), 1u) << name << " must be drawn transparent";
     if (name.ends_with(".SPR")) {
@@ -223,7 +224,7 @@ TEST_F(Figures, KnockedOutFigureLiesOnHisGroundBesideTheNut) {
     bytes.resize(static_cast<size_t>(ResourceSize()));
     ReadResource(bytes.data(), static_cast<uint16_t>(bytes.size()));
     CloseResource();
-    auto word = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+    auto word = [&](size_t at) { return int{LittleEndian::Get16(&bytes[at])}; };
     const int width = word(14), height = word(16);
     ASSERT_EQ(height, 186 - 148 + 1);
     ASSERT_GE(bytes.size(), 18u + static_cast<size_t>(width * height));

@@ -31,9 +31,9 @@ constexpr uint8_t kBellsColours[] = {103, 104};
 inline std::vector<uint8_t> SpriteFile(uint16_t width, uint16_t height,
                                        const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> bytes(12, 's');
-    PutWord(bytes, 0);
-    PutWord(bytes, width);
-    PutWord(bytes, height);
+    LittleEndian::Append16(bytes, 0);
+    LittleEndian::Append16(bytes, width);
+    LittleEndian::Append16(bytes, height);
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;
 }

@@ -21,14 +21,15 @@ constexpr int kAdvance = kGlyphWidth + kGlyphGap;
 std::vector<uint8_t> FramesFile(const std::vector<uint8_t>& program, uint16_t width,
                                 uint16_t height, const std::vector<uint8_t>& colours) {
     std::vector<uint8_t> bytes(12, 'h');
-    PutWord(bytes, 0);
-    PutWord(bytes, 1);
-    for (int word = 0; word < 3; ++word) PutWord(bytes, 0);
-    PutWord(bytes, static_cast<uint16_t>(program.size()));
+    LittleEndian::Append16(bytes, 0);
+    LittleEndian::Append16(bytes, 1);
+    for (int word = 0; word < 3; ++word) LittleEndian::Append16(bytes, 0);
+    LittleEndian::Append16(bytes, static_cast<uint16_t>(program.size()));
     bytes.insert(bytes.end(), program.begin(), program.end());
-    PutWord(bytes, 0);
+    LittleEndian::Append16(bytes, 0);
     for (uint8_t colour : colours) {
-        for (uint16_t field : {width, height, uint16_t{0}, uint16_t{0}}) PutWord(bytes, field);
+        for (uint16_t field : {width, height, uint16_t{0}, uint16_t{0}})
+            LittleEndian::Append16(bytes, field);
         bytes.insert(bytes.end(), size_t{width} * height, colour);
     }
     return bytes;
@@ -36,7 +37,7 @@ std::vector<uint8_t> FramesFile(const std::vector<uint8_t>& program, uint16_t wi
 
 std::vector<uint8_t> SpriteFile(uint16_t width, uint16_t height, uint8_t colour) {
     std::vector<uint8_t> bytes(12, 'h');
-    for (uint16_t field : {uint16_t{0}, width, height}) PutWord(bytes, field);
+    for (uint16_t field : {uint16_t{0}, width, height}) LittleEndian::Append16(bytes, field);
     bytes.insert(bytes.end(), size_t{width} * height, colour);
     return bytes;
 }

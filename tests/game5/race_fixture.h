@@ -32,18 +32,18 @@ constexpr uint8_t kUnpresentedColour = 9;
 inline std::vector<uint8_t> RunnerFile(const std::vector<uint8_t>& colours, uint16_t height,
                                        int16_t offsetY) {
     std::vector<uint8_t> bytes(12, 'h');
-    PutWord(bytes, 0);  // Mode: colour 0 transparent
-    PutWord(bytes, 1);  // Position
-    for (int word = 0; word < 3; ++word) PutWord(bytes, 0);
+    LittleEndian::Append16(bytes, 0);  // Mode: colour 0 transparent
+    LittleEndian::Append16(bytes, 1);  // Position
+    for (int word = 0; word < 3; ++word) LittleEndian::Append16(bytes, 0);
     const std::vector<uint8_t> program = {11, 12, 3, 1};  // frame 1, frame 2, goto 1
-    PutWord(bytes, static_cast<uint16_t>(program.size()));
+    LittleEndian::Append16(bytes, static_cast<uint16_t>(program.size()));
     bytes.insert(bytes.end(), program.begin(), program.end());
-    PutWord(bytes, 0);
+    LittleEndian::Append16(bytes, 0);
     for (uint8_t colour : colours) {
-        PutWord(bytes, kRunnerWidth);
-        PutWord(bytes, height);
-        PutWord(bytes, 0);
-        PutWord(bytes, static_cast<uint16_t>(offsetY));
+        LittleEndian::Append16(bytes, kRunnerWidth);
+        LittleEndian::Append16(bytes, height);
+        LittleEndian::Append16(bytes, 0);
+        LittleEndian::Append16(bytes, static_cast<uint16_t>(offsetY));
         bytes.insert(bytes.end(), size_t{kRunnerWidth} * height, colour);
     }
     return bytes;

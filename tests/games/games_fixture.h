@@ -48,17 +48,17 @@ inline std::vector<uint8_t> SceneFontFile() {
 inline std::vector<uint8_t> AnimationFile(const std::vector<uint8_t>& program, uint16_t width,
                                           uint16_t height, int frames) {
     std::vector<uint8_t> bytes(12, 'h');
-    PutWord(bytes, 0);  // Mode: colour 0 transparent
-    PutWord(bytes, 1);  // Position
-    for (int word = 0; word < 3; ++word) PutWord(bytes, 0);
-    PutWord(bytes, static_cast<uint16_t>(program.size()));
+    LittleEndian::Append16(bytes, 0);  // Mode: colour 0 transparent
+    LittleEndian::Append16(bytes, 1);  // Position
+    for (int word = 0; word < 3; ++word) LittleEndian::Append16(bytes, 0);
+    LittleEndian::Append16(bytes, static_cast<uint16_t>(program.size()));
     bytes.insert(bytes.end(), program.begin(), program.end());
-    PutWord(bytes, 0);
+    LittleEndian::Append16(bytes, 0);
     for (int frame = 1; frame <= frames; ++frame) {
-        PutWord(bytes, width);
-        PutWord(bytes, height);
-        PutWord(bytes, 0);
-        PutWord(bytes, 0);
+        LittleEndian::Append16(bytes, width);
+        LittleEndian::Append16(bytes, height);
+        LittleEndian::Append16(bytes, 0);
+        LittleEndian::Append16(bytes, 0);
         bytes.insert(bytes.end(), size_t{width} * height, static_cast<uint8_t>(100 + frame));
     }
     return bytes;
@@ -82,7 +82,7 @@ inline std::vector<uint8_t> PlainPcxFile(uint8_t colour) {
 }
 
 inline uint16_t Word(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
+    return LittleEndian::Get16(at);
 }
 inline uint16_t AnimationPosition(const Animation& animation) {
     return Word(animation.Block + 2);

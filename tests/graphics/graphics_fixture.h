@@ -42,9 +42,9 @@ protected:
         uint16_t size = static_cast<uint16_t>(kBitmapHeaderBytes + width * height);
         Bitmap bitmap{Allocate(size), size};
         std::vector<uint8_t> header;
-        PutWord(header, static_cast<uint16_t>(mode));
-        PutWord(header, width);
-        PutWord(header, height);
+        LittleEndian::Append16(header, static_cast<uint16_t>(mode));
+        LittleEndian::Append16(header, width);
+        LittleEndian::Append16(header, height);
         std::copy(header.begin(), header.end(), bitmap.Block);
         std::copy(pixels.begin(), pixels.end(), bitmap.Block + kBitmapHeaderBytes);
         owned_.push_back(bitmap);
@@ -72,9 +72,9 @@ inline std::vector<uint8_t> NumberedPixels(int width, int height) {
 inline std::vector<uint8_t> SpriteFile(uint16_t width, uint16_t height, int16_t mode,
                                        const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> bytes(12, 'h');
-    PutWord(bytes, static_cast<uint16_t>(mode));
-    PutWord(bytes, width);
-    PutWord(bytes, height);
+    LittleEndian::Append16(bytes, static_cast<uint16_t>(mode));
+    LittleEndian::Append16(bytes, width);
+    LittleEndian::Append16(bytes, height);
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;
 }
@@ -96,19 +96,19 @@ inline std::vector<uint8_t> AnimationRecord(const std::vector<uint8_t>& program,
                                             const std::vector<FrameSpec>& frames,
                                             int16_t mode = kOpaque, AnimationState state = {}) {
     std::vector<uint8_t> bytes;
-    PutWord(bytes, static_cast<uint16_t>(mode));
-    PutWord(bytes, state.Position);
-    PutWord(bytes, state.LoopCount);
-    PutWord(bytes, state.LoopStart);
-    PutWord(bytes, state.StepsLeft);
-    PutWord(bytes, static_cast<uint16_t>(program.size()));
+    LittleEndian::Append16(bytes, static_cast<uint16_t>(mode));
+    LittleEndian::Append16(bytes, state.Position);
+    LittleEndian::Append16(bytes, state.LoopCount);
+    LittleEndian::Append16(bytes, state.LoopStart);
+    LittleEndian::Append16(bytes, state.StepsLeft);
+    LittleEndian::Append16(bytes, static_cast<uint16_t>(program.size()));
     bytes.insert(bytes.end(), program.begin(), program.end());
-    PutWord(bytes, 0);
+    LittleEndian::Append16(bytes, 0);
     for (const FrameSpec& frame : frames) {
-        PutWord(bytes, frame.Width);
-        PutWord(bytes, frame.Height);
-        PutWord(bytes, static_cast<uint16_t>(frame.OffsetX));
-        PutWord(bytes, static_cast<uint16_t>(frame.OffsetY));
+        LittleEndian::Append16(bytes, frame.Width);
+        LittleEndian::Append16(bytes, frame.Height);
+        LittleEndian::Append16(bytes, static_cast<uint16_t>(frame.OffsetX));
+        LittleEndian::Append16(bytes, static_cast<uint16_t>(frame.OffsetY));
         bytes.insert(bytes.end(), size_t{frame.Width} * frame.Height, frame.Colour);
     }
     return bytes;
@@ -120,9 +120,7 @@ inline std::vector<uint8_t> WithFileHeader(std::vector<uint8_t> record) {
 }
 
 inline AnimationState StateOf(const Animation& animation) {
-    auto word = [&](int at) {
-        return static_cast<uint16_t>(animation.Block[at] | animation.Block[at + 1] << 8);
-    };
+    auto word = [&](int at) { return LittleEndian::Get16(animation.Block + at); };
     return {word(2), word(4), word(6), word(8)};
 }
 

@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(LoaderTest, SceneFromLooseFiles) {
-    for (const ArchiveEntry& entry : SceneResources()) WriteResource(entry.Name, entry.Data);
+    for (const ArchiveEntry& entry : SceneResources()) WriteResource(entry.Name, entry.Bytes);
     uint32_t before = FreeMemoryTotal();
     DrawScene();
     FreeFont(MainFont);

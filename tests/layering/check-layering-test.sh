@@ -26,6 +26,8 @@ cases=(
   "output/output_file.cpp|platform/platform.h"    # how files are written: below all
   "shell/menu.cpp|runner/runner.h"                # the runner is at the top
   "main.cpp|shell/main_sequence.h"                # main goes through the runner
+  "zar/format.cpp|archive/archive.h"              # the layout knows no reader
+  "base/bytes.h|zar/format.h"                     # the lowest layer includes nothing
 )
 # file | line: host access above the platform
 raw=(

@@ -78,11 +78,11 @@ inline std::vector<uint8_t> PlainPcx(uint8_t colour) {
 // colour of its code; a space has no glyph and advances 9 pixels.
 inline std::vector<uint8_t> BlockFont(GlyphSize size) {
     std::vector<uint8_t> bytes{'K', 'Q', 'F', 'F', 'F', 'O', 'N', 'T', '0', '1', '0', '0'};
-    PutWord(bytes, 126 - 33 + 1);
+    LittleEndian::Append16(bytes, 126 - 33 + 1);
     for (int code = 33; code <= 126; ++code) {
         bytes.push_back(static_cast<uint8_t>(code));
-        PutWord(bytes, static_cast<uint16_t>(size.Width));
-        PutWord(bytes, static_cast<uint16_t>(size.Height));
+        LittleEndian::Append16(bytes, static_cast<uint16_t>(size.Width));
+        LittleEndian::Append16(bytes, static_cast<uint16_t>(size.Height));
         bytes.insert(bytes.end(), static_cast<size_t>(size.Width * size.Height),
                      static_cast<uint8_t>(code));
     }
@@ -99,27 +99,6 @@ inline std::vector<ArchiveEntry> ShellResources() {
         {"MOUSE.SPR", SpriteFile(kOpaque, kPointerSize, kPointerSize, kPointerColour)},
         {"CLOCK.ANM", TinyAnimationFile()},
     };
-}
-
-// A small song the driver accepts: one instrument, one note, the end.
-inline std::vector<uint8_t> SmallSong() {
-    std::vector<uint8_t> bytes(0x28, 0);
-    auto word = [&](size_t at, uint16_t value) {
-        bytes[at] = static_cast<uint8_t>(value);
-        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-    };
-    bytes[0] = 'C', bytes[1] = 'T', bytes[2] = 'M', bytes[3] = 'F';
-    word(0x04, 0x0101);  // version
-    word(0x06, 0x28);    // instruments
-    word(0x08, 0x38);    // music
-    word(0x0A, 48);      // ticks per quarter note
-    word(0x0C, 96);      // ticks per second
-    word(0x24, 1);       // instrument count
-    const uint8_t instrument[16] = {0x21, 0x21, 0x1A, 0x00, 0xF4, 0xF3, 0x57, 0x27, 0, 0, 4};
-    bytes.insert(bytes.end(), instrument, instrument + 16);
-    const uint8_t track[] = {1, 0xC0, 0, 0, 0x90, 60, 100, 48, 0x90, 60, 0, 0, 0xFF, 0x2F, 0};
-    bytes.insert(bytes.end(), track, track + sizeof track);
-    return bytes;
 }
 
 // ---- Reading texts off the screen ---------------------------------------------------

@@ -97,13 +97,3 @@ Machine::ScriptCommand WaitCommand() {
     c.kind = Machine::ScriptCommand::Wait;
     return c;
 }
-
-void PutWord(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutLong(std::vector<uint8_t>& bytes, uint32_t value) {
-    PutWord(bytes, static_cast<uint16_t>(value & 0xFFFF));
-    PutWord(bytes, static_cast<uint16_t>(value >> 16));
-}

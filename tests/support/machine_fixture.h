@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 
@@ -42,7 +43,3 @@ Machine::ScriptCommand KeyCommand(char character);
 Machine::ScriptCommand ClickCommand(int x, int y);
 Machine::ScriptCommand TicksCommand(uint32_t count);
 Machine::ScriptCommand WaitCommand();
-
-// Little-endian builders for fixtures.
-void PutWord(std::vector<uint8_t>& bytes, uint16_t value);
-void PutLong(std::vector<uint8_t>& bytes, uint32_t value);

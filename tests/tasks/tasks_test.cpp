@@ -7,7 +7,7 @@
 
 #include "archive/archive.h"
 #include "support/machine_fixture.h"
-#include "zar_format.h"
+#include "zar/format.h"
 
 namespace {
 
@@ -172,12 +172,12 @@ protected:
 
 TEST_F(TasksInArchiveTest, TheGameReadsTheTeachersLines) {
     const std::vector<uint8_t> original =
-        zar::Pack({{"LINES.TXT", Bytes("old")}, {"MOUSE.SPR", Bytes("mouse")}});
+        Zar::Pack({{"LINES.TXT", Bytes("old")}, {"MOUSE.SPR", Bytes("mouse")}});
     WriteDataFile("ZOTTEL.ZAR", original);
     const Tasks::Result tasks = Tasks::Parse(Bytes(NineWith("[15] - 8 = 7")));
     Machine::Options options = TestOptions();
     options.FilesInMemory["ZOTTEL.ZAR"] =
-        zar::Replace(original, "LINES.TXT", Tasks::EncodeLines(tasks.Tasks));
+        Zar::Replace(original, "LINES.TXT", Tasks::EncodeLines(tasks.Tasks));
     StartMachine(options);
     ResetArchive();
     OpenArchive("ZOTTEL", kArchiveFile);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "error.h"
 #include "program.h"
 
@@ -17,8 +18,7 @@ constexpr int kScreenHeight = 200;
 constexpr int kLongestRun = 63;
 
 void Put16(Bytes& out, int value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    LittleEndian::Append16(out, static_cast<uint16_t>(value));
 }
 
 void PutHeader(Bytes& out, const char* header) {
@@ -100,7 +100,7 @@ public:
     }
     uint16_t U16(const char* what) {
         Need(2, what);
-        uint16_t value = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+        const uint16_t value = LittleEndian::Get16(&bytes_[at_]);
         at_ += 2;
         return value;
     }

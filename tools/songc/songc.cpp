@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "platform/audio/cmf_validate.h"
 
 namespace {
@@ -205,8 +206,7 @@ struct Event {
 };
 
 void PutWord(std::vector<uint8_t>& out, size_t at, int value) {
-    out[at] = static_cast<uint8_t>(value & 0xFF);
-    out[at + 1] = static_cast<uint8_t>(value >> 8 & 0xFF);
+    LittleEndian::Put16(&out[at], static_cast<uint16_t>(value));
 }
 
 void PutDelay(std::vector<uint8_t>& out, uint32_t ticks) {

@@ -10,7 +10,7 @@
 
 #include "output/output_file.h"
 #include "tasks/tasks.h"
-#include "zar_format.h"
+#include "zar/format.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +18,7 @@ namespace {
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw zar::ZarError("cannot read " + path.string());
+    if (!in) throw Zar::ZarError("cannot read " + path.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -26,7 +26,7 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 // fails leaves the old file as it was.
 void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
     std::string error;
-    if (!Output::WriteWhole({"", path.string()}, bytes, error)) throw zar::ZarError(error);
+    if (!Output::WriteWhole({"", path.string()}, bytes, error)) throw Zar::ZarError(error);
 }
 
 // An output that is one of the inputs would destroy it: refused before
@@ -66,18 +66,18 @@ std::vector<fs::path> Inputs(int argc, char** argv) {
 int Pack(const fs::path& out, int argc, char** argv) {
     const std::vector<fs::path> inputs = Inputs(argc, argv);
     RefuseSameFile(out, inputs);
-    std::vector<zar::File> files;
+    std::vector<Zar::File> files;
     files.reserve(inputs.size());
     for (const fs::path& path : inputs) {
         files.push_back({path.filename().string(), ReadFile(path)});
     }
-    WriteFile(out, zar::Pack(files));
+    WriteFile(out, Zar::Pack(files));
     return 0;
 }
 
 int List(const fs::path& archivePath) {
     std::vector<uint8_t> archive = ReadFile(archivePath);
-    for (const zar::Entry& entry : zar::ReadDirectory(archive)) {
+    for (const Zar::Entry& entry : Zar::ReadDirectory(archive)) {
         std::printf("%-12s %10lld %8lld\n", entry.Name.c_str(),
                     static_cast<long long>(entry.Offset), static_cast<long long>(entry.Size));
     }
@@ -86,18 +86,18 @@ int List(const fs::path& archivePath) {
 
 int Extract(const fs::path& archivePath, const fs::path& folder) {
     std::vector<uint8_t> archive = ReadFile(archivePath);
-    if (auto problems = zar::Verify(archive); !problems.empty()) {
-        throw zar::ZarError(problems.front());
+    if (auto problems = Zar::Verify(archive); !problems.empty()) {
+        throw Zar::ZarError(problems.front());
     }
-    std::vector<zar::Entry> entries = zar::ReadDirectory(archive);
-    for (const zar::Entry& entry : entries) {
-        if (!zar::IsSafeToExtract(entry.Name)) {
-            throw zar::ZarError("refusing to extract \"" + entry.Name + "\"");
+    std::vector<Zar::Entry> entries = Zar::ReadDirectory(archive);
+    for (const Zar::Entry& entry : entries) {
+        if (!Zar::IsSafeToExtract(entry.Name)) {
+            throw Zar::ZarError("refusing to extract \"" + entry.Name + "\"");
         }
     }
-    for (const zar::Entry& entry : entries) RefuseSameFile(folder / entry.Name, {archivePath});
+    for (const Zar::Entry& entry : entries) RefuseSameFile(folder / entry.Name, {archivePath});
     fs::create_directories(folder);
-    for (const zar::Entry& entry : entries) {
+    for (const Zar::Entry& entry : entries) {
         auto first = archive.begin() + entry.Offset;
         WriteFile(folder / entry.Name, std::span<const uint8_t>(&*first, entry.Size));
     }
@@ -106,7 +106,7 @@ int Extract(const fs::path& archivePath, const fs::path& folder) {
 
 int Verify(const fs::path& archivePath) {
     std::vector<uint8_t> archive = ReadFile(archivePath);
-    std::vector<std::string> problems = zar::Verify(archive);
+    std::vector<std::string> problems = Zar::Verify(archive);
     for (const std::string& problem : problems)
         std::cerr << archivePath.string() << ": " << problem << "\n";
     return problems.empty() ? 0 : 1;

@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/bytes.h"
+
 namespace Cmf {
 namespace {
 
 constexpr size_t kHeaderBytesV10 = 0x25;  // version 1.0: a one-byte instrument count
 
 uint16_t Word(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    return LittleEndian::Get16(&bytes[at]);
 }
 
 std::string At(size_t offset, const std::string& what) {

@@ -1,7 +1,9 @@
 // The resource archive's file layout: a 14-byte header, a directory of 21-byte
 // entries (name length, 12 name bytes, offset, size; little-endian) and the
 // resources' bytes behind it. The game's reader looks only at the directory;
-// the header is ours and carries the entry count that this tool relies on.
+// the header is ours and carries the entry count that the archive tool relies
+// on. Pure: bytes in, bytes out; used by the game's reader, the runner, the
+// archive tool, the tests and the fuzz targets.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +13,15 @@
 #include <string_view>
 #include <vector>
 
-namespace zar {
+namespace Zar {
 
 constexpr size_t kHeaderBytes = 14;
 constexpr size_t kEntryBytes = 21;
 constexpr size_t kMaxNameLength = 12;
+// Where an entry's fields stand in its 21 bytes (the name's length first).
+constexpr size_t kNameAt = 1;
+constexpr size_t kOffsetAt = 13;
+constexpr size_t kSizeAt = 17;
 // "ZAR", end-of-file mark, then version 1 as a 16-bit word.
 constexpr uint8_t kMagic[6] = {'Z', 'A', 'R', 0x1A, 1, 0};
 
@@ -42,6 +48,13 @@ std::string NameProblem(std::string_view storedName);
 // True when writing a file of this name into a folder keeps it inside.
 bool IsSafeToExtract(std::string_view name);
 
+// One directory entry's fields (kEntryBytes from `entry`): at most 12 name
+// bytes, offset and size as the signed 32-bit values the game reads.
+Entry DecodeEntry(const uint8_t* entry);
+
+// The archive of these files in the order given, names as given (cut at 12
+// bytes) and unchecked: readers' tests build the odd ones Pack refuses.
+std::vector<uint8_t> PackAsGiven(const std::vector<File>& files);
 // Packs the files in the order given, names upper-cased. Throws ZarError for
 // a name that cannot be stored, a name given twice, or an archive whose
 // offsets would not fit 32 bits.
@@ -58,4 +71,4 @@ std::vector<uint8_t> Replace(std::span<const uint8_t> archive, std::string_view 
 // the directory, names that the game could never find. Empty when sound.
 std::vector<std::string> Verify(std::span<const uint8_t> archive);
 
-}  // namespace zar
+}  // namespace Zar

@@ -1,22 +1,54 @@
-#include "zar_format.h"
+#include "zar/format.h"
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 
-namespace zar {
+#include "base/bytes.h"
+
+namespace Zar {
 namespace {
 
-void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+void AppendEntry(std::vector<uint8_t>& out, std::string name, uint64_t offset, uint64_t size) {
+    name.resize(std::min(name.size(), kMaxNameLength));
+    out.push_back(static_cast<uint8_t>(name.size()));
+    name.resize(kMaxNameLength, '\0');
+    out.insert(out.end(), name.begin(), name.end());
+    LittleEndian::Append32(out, static_cast<uint32_t>(offset));
+    LittleEndian::Append32(out, static_cast<uint32_t>(size));
 }
 
-uint32_t GetLe32(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+// The header, the directory in the order of `names`, then the files' bytes.
+std::vector<uint8_t> Lay(const std::vector<File>& files, const std::vector<std::string>& names) {
+    std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
+    LittleEndian::Append32(out, static_cast<uint32_t>(files.size()));
+    const size_t dataStart = kHeaderBytes + kEntryBytes * files.size();
+    LittleEndian::Append32(out, static_cast<uint32_t>(dataStart));
+    uint64_t offset = dataStart;
+    for (size_t i = 0; i < files.size(); ++i) {
+        AppendEntry(out, names[i], offset, files[i].Bytes.size());
+        offset += files[i].Bytes.size();
+    }
+    for (const File& file : files) out.insert(out.end(), file.Bytes.begin(), file.Bytes.end());
+    return out;
 }
 
 }  // namespace
+
+Entry DecodeEntry(const uint8_t* entry) {
+    Entry decoded;
+    decoded.Name.assign(reinterpret_cast<const char*>(entry + kNameAt),
+                        std::min<size_t>(entry[0], kMaxNameLength));
+    decoded.Offset = static_cast<int32_t>(LittleEndian::Get32(entry + kOffsetAt));
+    decoded.Size = static_cast<int32_t>(LittleEndian::Get32(entry + kSizeAt));
+    return decoded;
+}
+
+std::vector<uint8_t> PackAsGiven(const std::vector<File>& files) {
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const File& file : files) names.push_back(file.Name);
+    return Lay(files, names);
+}
 
 std::string StoredName(std::string_view name) {
     std::string stored(name);
@@ -54,25 +86,18 @@ bool IsSafeToExtract(std::string_view name) {
 
 std::vector<uint8_t> Pack(const std::vector<File>& files) {
     std::set<std::string> seen;
-    std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
-    PutLe(out, files.size(), 4);
-    size_t dataStart = kHeaderBytes + kEntryBytes * files.size();
-    PutLe(out, dataStart, 4);
-    uint64_t offset = dataStart;
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    uint64_t end = kHeaderBytes + kEntryBytes * files.size();
     for (const File& file : files) {
         std::string name = StoredName(file.Name);
         if (std::string problem = NameProblem(name); !problem.empty()) throw ZarError(problem);
         if (!seen.insert(name).second) throw ZarError("name \"" + name + "\" given twice");
-        if (offset + file.Bytes.size() > INT32_MAX) throw ZarError("archive exceeds 2 GB");
-        out.push_back(static_cast<uint8_t>(name.size()));
-        name.resize(kMaxNameLength, '\0');
-        out.insert(out.end(), name.begin(), name.end());
-        PutLe(out, offset, 4);
-        PutLe(out, file.Bytes.size(), 4);
-        offset += file.Bytes.size();
+        end += file.Bytes.size();
+        if (end > INT32_MAX) throw ZarError("archive exceeds 2 GB");
+        names.push_back(std::move(name));
     }
-    for (const File& file : files) out.insert(out.end(), file.Bytes.begin(), file.Bytes.end());
-    return out;
+    return Lay(files, names);
 }
 
 std::vector<Entry> ReadDirectory(std::span<const uint8_t> archive) {
@@ -80,20 +105,14 @@ std::vector<Entry> ReadDirectory(std::span<const uint8_t> archive) {
         !std::equal(std::begin(kMagic), std::end(kMagic), archive.begin())) {
         throw ZarError("not an archive of this tool (bad header)");
     }
-    uint32_t count = GetLe32(archive, 6);
+    const uint32_t count = LittleEndian::Get32(&archive[6]);
     if (kHeaderBytes + uint64_t{count} * kEntryBytes > archive.size()) {
         throw ZarError("directory of " + std::to_string(count) + " entries runs past the file");
     }
     std::vector<Entry> entries;
-    for (uint32_t i = 0; i < count; ++i) {
-        size_t at = kHeaderBytes + i * kEntryBytes;
-        size_t length = std::min<size_t>(archive[at], kMaxNameLength);
-        Entry entry;
-        entry.Name.assign(reinterpret_cast<const char*>(&archive[at + 1]), length);
-        entry.Offset = static_cast<int32_t>(GetLe32(archive, at + 13));
-        entry.Size = static_cast<int32_t>(GetLe32(archive, at + 17));
-        entries.push_back(entry);
-    }
+    entries.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        entries.push_back(DecodeEntry(&archive[kHeaderBytes + i * kEntryBytes]));
     return entries;
 }
 
@@ -108,11 +127,9 @@ std::vector<uint8_t> Replace(std::span<const uint8_t> archive, std::string_view 
     if (entry == entries.end()) throw ZarError("no resource \"" + stored + "\" to replace");
     if (archive.size() + bytes.size() > INT32_MAX) throw ZarError("archive exceeds 2 GB");
     std::vector<uint8_t> out(archive.begin(), archive.end());
-    std::vector<uint8_t> place;
-    PutLe(place, archive.size(), 4);
-    PutLe(place, bytes.size(), 4);
     const size_t at = kHeaderBytes + static_cast<size_t>(entry - entries.begin()) * kEntryBytes;
-    std::copy(place.begin(), place.end(), out.begin() + static_cast<std::ptrdiff_t>(at + 13));
+    LittleEndian::Put32(&out[at + kOffsetAt], static_cast<uint32_t>(archive.size()));
+    LittleEndian::Put32(&out[at + kSizeAt], static_cast<uint32_t>(bytes.size()));
     out.insert(out.end(), bytes.begin(), bytes.end());
     return out;
 }
@@ -147,4 +164,4 @@ std::vector<std::string> Verify(std::span<const uint8_t> archive) {
     return problems;
 }
 
-}  // namespace zar
+}  // namespace Zar
