@@ -5,7 +5,7 @@
 
 #include "runner/language.h"
 #include "runner/tasks_setup.h"
-#include "zar_format.h"
+#include "zar/format.h"
 
 namespace Runner {
 namespace {
@@ -17,12 +17,12 @@ std::vector<std::string> ArchiveLanguages(const std::string& dataDir) {
     std::string reason;
     if (!ReadArchive(dataDir + "/ZOTTEL.ZAR", archive, reason)) return languages;
     try {
-        for (const zar::Entry& entry : zar::ReadDirectory(archive)) {
+        for (const Zar::Entry& entry : Zar::ReadDirectory(archive)) {
             const std::string& name = entry.Name;
             if (name.size() == 11 && name.starts_with("LANG_") && name.ends_with(".TXT"))
                 languages.push_back(LanguageOfLocale(name.substr(5, 2)));
         }
-    } catch (const zar::ZarError&) {
+    } catch (const Zar::ZarError&) {
         // The program reports a damaged archive itself.
     }
     return languages;
