@@ -30,10 +30,26 @@ one_run() {
     --trace "$dir/trace" --record "$dir/rec" >/dev/null 2>"$dir/err" &
   game=$!
   # The icon is set once the window is open: the game runs from then on.
+  local open=""
   for _ in $(seq 200); do
-    DISPLAY=$display xprop -name Zottel _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && break
+    DISPLAY=$display xprop -name Zottel _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && open=yes && break
+    kill -0 "$game" 2>/dev/null || break
     sleep 0.05
   done
+  if [ -z "$open" ]; then
+    # Not what this test is about: on a loaded machine a window now and
+    # then fails to open at all (the smoke test sees it too). Said, and
+    # tried again once.
+    kill "$server" "$game" 2>/dev/null
+    wait "$game" "$server" 2>/dev/null
+    if [ -z "${3:-}" ]; then
+      echo "display loss: the window of run $dir did not open: $(head -c 200 "$dir/err"); again" >&2
+      one_run "$dir" "$delay" again
+    else
+      echo "the window did not open twice: $(head -c 300 "$dir/err")"
+    fi
+    return
+  fi
   sleep "$delay"
   kill "$server"
   wait "$game"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "output/output_file.h"
 #include "platform/host.h"
 
 namespace Machine {
@@ -26,8 +27,10 @@ void RenderScreenRgb(uint8_t* rgb) {
 bool WriteScreenshot(const std::string& path) {
     std::vector<uint8_t> rgb(size_t{kVideoBytes} * 3);
     RenderScreenRgb(rgb.data());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    Output::File output;
+    std::string error;
+    if (!output.Open({"shot", path}, error)) return false;
+    std::FILE* file = output.Stream();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool ok = png && info && !setjmp(png_jmpbuf(png));
@@ -40,8 +43,7 @@ bool WriteScreenshot(const std::string& path) {
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(&png, &info);
-    ok = !std::ferror(file) && ok;
-    return std::fclose(file) == 0 && ok;
+    return ok && output.Commit(error);
 }
 
 }  // namespace Machine

@@ -51,7 +51,8 @@ public:
 
 // Checks before a run that every output of the options can be written:
 // the shots folder exists and takes files, the trace and WAV files can be
-// created. Returns false with a one-line message naming the path.
+// made (nothing is made yet, and no file changes). Returns false with a
+// one-line message naming the path.
 bool CheckOutputs(const Options& options, const HostOptions& host, std::string& error);
 
 // Starts the machine, runs program on it and stops the machine, whatever way

@@ -1,12 +1,12 @@
 // Lifecycle, time, the timer interrupt, the console and the trace.
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 
+#include "output/output_file.h"
 #include "platform/audio/audio.h"
 #include "platform/machine_internal.h"
 
@@ -58,19 +58,14 @@ void Start(const Options& options, std::unique_ptr<Host> host) {
 namespace {
 
 std::string WriteTraceFile() {
-    const std::string& path = core.options.TracePath;
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    bool ok = file != nullptr;
-    if (ok) {
-        for (const std::string& line : core.trace) {
-            std::fputs(line.c_str(), file);
-            std::fputc('\n', file);
-        }
-        ok = !std::ferror(file);
-        ok = std::fclose(file) == 0 && ok;
+    Output::File file;
+    std::string error;
+    if (!file.Open({"--trace", core.options.TracePath}, error)) return error;
+    for (const std::string& line : core.trace) {
+        std::fputs(line.c_str(), file.Stream());
+        std::fputc('\n', file.Stream());
     }
-    if (!ok) return "--trace " + path + ": cannot be written (" + std::strerror(errno) + ")";
-    return {};
+    return file.Commit(error) ? std::string() : error;
 }
 
 int InternalError(std::string_view what) {

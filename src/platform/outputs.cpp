@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "output/output_file.h"
 #include "platform/host.h"
 
 namespace Machine {
@@ -23,16 +23,11 @@ bool CheckFolder(const std::string& path, std::string& error) {
     return error.empty();
 }
 
-// Creates the file (empty) as the run will write it.
+// Makes the new file beside the target and drops it again: the target, if
+// there is one, is not touched.
 bool CheckFile(const char* option, const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error =
-            std::string(option) + " " + path + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    Output::File file;
+    return file.Open({option, path}, error);
 }
 
 }  // namespace

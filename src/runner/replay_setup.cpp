@@ -36,6 +36,11 @@ std::string ReplayConflict(const CommandLine& line, const Machine::Tape::Recordi
 
 }  // namespace
 
+std::string ReplayFile(const CommandLine& line) {
+    bool demo = false;
+    return line.ReplayPath.empty() ? std::string() : RecordingPath(line, demo);
+}
+
 bool LoadReplay(CommandLine& line, Machine::Tape::Recording& recording) {
     const char* conflicting = !line.ScriptPath.empty()   ? "--script"
                               : !line.RecordPath.empty() ? "--record"

@@ -11,6 +11,10 @@ namespace Runner {
 // options over. Returns false, after saying why, when it cannot be replayed.
 bool LoadReplay(CommandLine& line, Machine::Tape::Recording& recording);
 
+// The file a replay reads: line.ReplayPath, or the demo it names. Empty
+// without a replay.
+std::string ReplayFile(const CommandLine& line);
+
 // The header a recording of this run starts with.
 Machine::Tape::Header RecordingHeader(const CommandLine& line);
 

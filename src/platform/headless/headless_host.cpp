@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "output/output_file.h"
 #include "platform/audio/audio.h"
 
 namespace Machine {
@@ -17,36 +18,40 @@ constexpr uint32_t kWaitsWithUnreadInput = 20000;  // about 18 minutes of waitin
 // filled in when the run ends. A write that fails ends the run.
 class WavRecorder {
 public:
-    explicit WavRecorder(const std::string& path) : path_(path) {
-        if (!path.empty()) file_ = std::fopen(path.c_str(), "wb");
-        if (file_) WriteHeader(0);
-    }
+    WavRecorder() = default;
     WavRecorder(const WavRecorder&) = delete;
     WavRecorder& operator=(const WavRecorder&) = delete;
-    ~WavRecorder() {
-        if (file_) std::fclose(file_);
-    }
 
-    // False when the file was asked for and could not be created.
-    bool Opened() const { return path_.empty() || file_; }
+    // Nothing to do without a path; false, with the line saying why, when the
+    // file cannot be made.
+    bool Open(const std::string& path, std::string& error) {
+        path_ = path;
+        if (path.empty()) return true;
+        if (!file_.Open({"--wav", path}, error)) return false;
+        WriteHeader(0);
+        return true;
+    }
 
     // Renders every frame up to the machine's present moment.
     void CatchUp() {
-        if (!file_) return;
+        if (!file_.IsOpen()) return;
         if (!Render()) {
             const std::string failure = Failure();
-            std::fclose(file_);
-            file_ = nullptr;
+            file_.Discard();
             FailOutput(failure);
         }
     }
 
     // Completes the file; returns what could not be written, or nothing.
     std::string Finish() {
-        if (!file_) return {};
-        std::string failure = Render() && WriteHeader(frames_) ? std::string() : Failure();
-        if (std::fclose(file_) != 0 && failure.empty()) failure = Failure();
-        file_ = nullptr;
+        if (!file_.IsOpen()) return {};
+        std::string failure;
+        if (!Render() || !WriteHeader(frames_)) {
+            failure = Failure();
+            file_.Discard();
+        } else {
+            file_.Commit(failure);
+        }
         return failure;
     }
 
@@ -59,34 +64,37 @@ private:
         while (due > 0) {
             const auto n = static_cast<uint32_t>(std::min<uint64_t>(due, buffer.size()));
             Audio::Render(buffer.data(), n);
-            if (std::fwrite(buffer.data(), sizeof(int16_t), n, file_) != n) return false;
+            if (std::fwrite(buffer.data(), sizeof(int16_t), n, file_.Stream()) != n) return false;
             frames_ += n;
             due -= n;
         }
-        return !std::ferror(file_);
+        return !std::ferror(file_.Stream());
     }
+    // The sizes are filled in at the end; a device written directly (such
+    // as /dev/null) keeps the first header.
     bool WriteHeader(uint64_t frames) {
         const auto data = static_cast<uint32_t>(std::min<uint64_t>(frames * 2, 0xFFFFFFF0u));
         const uint32_t rate = Audio::kSampleRateHz;
         const uint32_t fields[] = {0x46464952, 36 + data, 0x45564157, 0x20746D66, 16,  0x00010001,
                                    rate,       rate * 2,  0x00100002, 0x61746164, data};
-        std::fseek(file_, 0, SEEK_SET);
-        const bool ok = std::fwrite(fields, sizeof fields, 1, file_) == 1;
-        std::fseek(file_, 0, SEEK_END);
-        return ok && std::fflush(file_) == 0;
+        std::FILE* file = file_.Stream();
+        if (frames > 0 && !file_.Replaces()) return std::fflush(file) == 0;
+        if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+        const bool ok = std::fwrite(fields, sizeof fields, 1, file) == 1;
+        return std::fseek(file, 0, SEEK_END) == 0 && ok && std::fflush(file) == 0;
     }
     std::string Failure() const {
         return "--wav " + path_ + ": cannot be written (" + std::strerror(errno) + ")";
     }
     std::string path_;
-    std::FILE* file_ = nullptr;
+    Output::File file_;
     uint64_t frames_ = 0;
 };
 
 class HeadlessHost : public Host {
 public:
-    explicit HeadlessHost(ScriptRunner script, const std::string& wavPath = {})
-        : script_(std::move(script)), wav_(wavPath) {}
+    explicit HeadlessHost(ScriptRunner script) : script_(std::move(script)) {}
+    bool OpenWav(const std::string& path, std::string& error) { return wav_.Open(path, error); }
 
     uint64_t NowUs() override { return now_; }
     uint32_t ClockSeed() override { return CurrentOptions().Seed; }
@@ -101,7 +109,6 @@ public:
 
     void WaitUntil(uint64_t us) override { AdvanceTo(std::max(now_, us)); }
     std::string Finish() override { return wav_.Finish(); }
-    bool Opened() const { return wav_.Opened(); }
 
 private:
     // Nothing more will ever come: end as if the window closed. Input still
@@ -136,12 +143,8 @@ std::unique_ptr<Host> CreateHeadlessHost(const Options& options, const HostOptio
     if (!hostOptions.ScriptPath.empty() &&
         !script.Load(hostOptions.ScriptPath, options.ShotsDir, error))
         return nullptr;
-    auto host = std::make_unique<HeadlessHost>(std::move(script), hostOptions.WavPath);
-    if (!host->Opened()) {
-        error =
-            "--wav " + hostOptions.WavPath + ": cannot be written (" + std::strerror(errno) + ")";
-        return nullptr;
-    }
+    auto host = std::make_unique<HeadlessHost>(std::move(script));
+    if (!host->OpenWav(hostOptions.WavPath, error)) return nullptr;
     return host;
 }
 

@@ -355,24 +355,20 @@ bool Load(const std::string& path, Recording& out, std::string& error) {
 
 // ---- Writing --------------------------------------------------------------------
 
-Writer::~Writer() {
-    if (file_) std::fclose(file_);
-}
+Writer::~Writer() = default;
 
 bool Writer::Open(const std::string& path, std::string& error) {
     path_ = path;
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) error = "--record " + path + ": cannot be written (" + std::strerror(errno) + ")";
-    return file_ != nullptr;
+    return file_.Open({"--record", path}, error);
 }
 
 void Writer::Put(const std::string& line) {
-    if (!file_ || failed_) return;
+    if (!file_.IsOpen() || failed_) return;
     const std::string text = line + "\n";
     sum_ = Fnv(sum_, text);
     // Flushed at once: the lines come a few times a second at most, and a
     // run that crashes keeps what it recorded.
-    failed_ = std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0;
+    failed_ = std::fputs(text.c_str(), file_.Stream()) < 0 || std::fflush(file_.Stream()) != 0;
 }
 
 void Writer::WriteHeader(const Header& h) {
@@ -410,6 +406,9 @@ void Writer::WriteEnd(int code, uint64_t pass, uint64_t tick) {
     const std::string line = "end " + std::to_string(code) + " " + std::to_string(pass) + " " +
                              std::to_string(tick) + " " + Hex16(sum_);
     Put(line);
+    // Complete: it takes the place of the file it replaces.
+    std::string error;
+    if (!failed_ && file_.IsOpen()) failed_ = !file_.Commit(error);
 }
 
 std::string ProgramVersion() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/output_file.h"
 #include "platform/host.h"
 
 namespace Machine::Tape {
@@ -65,8 +66,9 @@ struct Recording {
 bool Parse(std::string_view text, Recording& out, std::string& error);
 bool Load(const std::string& path, Recording& out, std::string& error);
 
-// Writes a recording as the run goes, one line at a time, so that what was
-// recorded survives a run that ends badly (it then reads as truncated).
+// Writes a recording as the run goes, one line at a time, beside its target
+// (so that what was recorded survives a run that ends badly, reading as
+// truncated); the end line puts it in the target's place.
 class Writer {
 public:
     Writer() = default;
@@ -83,7 +85,7 @@ public:
 
 private:
     void Put(const std::string& line);
-    std::FILE* file_ = nullptr;
+    Output::File file_;
     std::string path_;
     uint64_t sum_ = 0;
     bool failed_ = false;
