@@ -11,14 +11,163 @@
   var started = false;
   var ended = false;
 
-  function say(text) {
-    message.textContent = text;
+  // ---- The page's own lines in the languages the game speaks; the game's
+  // texts come with its data (po/). {what} and {code} are filled in.
+  var TEXTS = {
+    de: {
+      noWasm: 'Dieser Browser kann Zottel nicht spielen: ihm fehlt WebAssembly. Ein aktueller Browser (Firefox, Chrome, Safari, Edge) kann es.',
+      slow: 'Zottel lädt sehr lange. Ist die Verbindung unterbrochen? Bitte die Seite neu laden.',
+      notLoaded: 'Zottel konnte nicht geladen werden{what}. Bitte die Seite neu laden.',
+      missing: ' ({what} fehlt)',
+      stopped: 'Zottel ist unerwartet stehen geblieben. Bitte die Seite neu laden.',
+      cannotRun: 'Zottel kann in diesem Browser nicht laufen: {what}',
+      ended: 'Zottel ist zu Ende. Zum Weiterspielen die Seite neu laden.',
+      cannotStart: 'Zottel kann so nicht starten: {what}',
+      errorCode: 'Zottel ist mit Fehler {code} beendet.',
+      download: 'Aufnahme herunterladen',
+      enter: 'weiter', fullscreen: 'Vollbild', padToggle: 'Ziffern zeigen oder verbergen', pad: 'Ziffern'
+    },
+    en: {
+      noWasm: 'This browser cannot play Zottel: it lacks WebAssembly. A current browser (Firefox, Chrome, Safari, Edge) can.',
+      slow: 'Zottel is taking very long to load. Is the connection down? Please reload the page.',
+      notLoaded: 'Zottel could not be loaded{what}. Please reload the page.',
+      missing: ' ({what} is missing)',
+      stopped: 'Zottel stopped unexpectedly. Please reload the page.',
+      cannotRun: 'Zottel cannot run in this browser: {what}',
+      ended: 'Zottel has ended. Reload the page to play again.',
+      cannotStart: 'Zottel cannot start like this: {what}',
+      errorCode: 'Zottel ended with error {code}.',
+      download: 'Download the recording',
+      enter: 'next', fullscreen: 'Full screen', padToggle: 'Show or hide the digits', pad: 'Digits'
+    },
+    fr: {
+      noWasm: 'Ce navigateur ne peut pas lancer Zottel : il lui manque WebAssembly. Un navigateur récent (Firefox, Chrome, Safari, Edge) le peut.',
+      slow: 'Zottel met très longtemps à se charger. La connexion est-elle coupée ? Merci de recharger la page.',
+      notLoaded: 'Zottel n’a pas pu être chargé{what}. Merci de recharger la page.',
+      missing: ' ({what} manque)',
+      stopped: 'Zottel s’est arrêté de façon inattendue. Merci de recharger la page.',
+      cannotRun: 'Zottel ne peut pas fonctionner dans ce navigateur : {what}',
+      ended: 'Zottel est terminé. Rechargez la page pour rejouer.',
+      cannotStart: 'Zottel ne peut pas démarrer ainsi : {what}',
+      errorCode: 'Zottel s’est terminé avec l’erreur {code}.',
+      download: 'Télécharger l’enregistrement',
+      enter: 'suite', fullscreen: 'Plein écran', padToggle: 'Afficher ou masquer les chiffres', pad: 'Chiffres'
+    },
+    es: {
+      noWasm: 'Este navegador no puede jugar a Zottel: le falta WebAssembly. Un navegador actual (Firefox, Chrome, Safari, Edge) sí puede.',
+      slow: 'Zottel tarda mucho en cargar. ¿Se ha cortado la conexión? Vuelve a cargar la página.',
+      notLoaded: 'No se pudo cargar Zottel{what}. Vuelve a cargar la página.',
+      missing: ' (falta {what})',
+      stopped: 'Zottel se ha detenido de forma inesperada. Vuelve a cargar la página.',
+      cannotRun: 'Zottel no puede funcionar en este navegador: {what}',
+      ended: 'Zottel ha terminado. Vuelve a cargar la página para jugar otra vez.',
+      cannotStart: 'Zottel no puede empezar así: {what}',
+      errorCode: 'Zottel terminó con el error {code}.',
+      download: 'Descargar la grabación',
+      enter: 'seguir', fullscreen: 'Pantalla completa', padToggle: 'Mostrar u ocultar las cifras', pad: 'Cifras'
+    },
+    it: {
+      noWasm: 'Questo browser non può giocare a Zottel: gli manca WebAssembly. Un browser aggiornato (Firefox, Chrome, Safari, Edge) può farlo.',
+      slow: 'Zottel impiega molto a caricarsi. La connessione è interrotta? Ricarica la pagina.',
+      notLoaded: 'Non è stato possibile caricare Zottel{what}. Ricarica la pagina.',
+      missing: ' (manca {what})',
+      stopped: 'Zottel si è fermato all’improvviso. Ricarica la pagina.',
+      cannotRun: 'Zottel non può funzionare in questo browser: {what}',
+      ended: 'Zottel è finito. Ricarica la pagina per giocare ancora.',
+      cannotStart: 'Zottel non può partire così: {what}',
+      errorCode: 'Zottel è terminato con l’errore {code}.',
+      download: 'Scarica la registrazione',
+      enter: 'avanti', fullscreen: 'Schermo intero', padToggle: 'Mostra o nascondi le cifre', pad: 'Cifre'
+    },
+    nl: {
+      noWasm: 'Deze browser kan Zottel niet spelen: WebAssembly ontbreekt. Een recente browser (Firefox, Chrome, Safari, Edge) kan het wel.',
+      slow: 'Zottel laadt erg lang. Is de verbinding verbroken? Laad de pagina opnieuw.',
+      notLoaded: 'Zottel kon niet worden geladen{what}. Laad de pagina opnieuw.',
+      missing: ' ({what} ontbreekt)',
+      stopped: 'Zottel is onverwacht gestopt. Laad de pagina opnieuw.',
+      cannotRun: 'Zottel kan niet werken in deze browser: {what}',
+      ended: 'Zottel is afgelopen. Laad de pagina opnieuw om verder te spelen.',
+      cannotStart: 'Zottel kan zo niet starten: {what}',
+      errorCode: 'Zottel is gestopt met fout {code}.',
+      download: 'Opname downloaden',
+      enter: 'verder', fullscreen: 'Volledig scherm', padToggle: 'Cijfers tonen of verbergen', pad: 'Cijfers'
+    },
+    pl: {
+      noWasm: 'Ta przeglądarka nie uruchomi Zottela: brakuje jej WebAssembly. Aktualna przeglądarka (Firefox, Chrome, Safari, Edge) to potrafi.',
+      slow: 'Zottel ładuje się bardzo długo. Czy połączenie zostało przerwane? Odśwież stronę.',
+      notLoaded: 'Nie udało się załadować Zottela{what}. Odśwież stronę.',
+      missing: ' (brak {what})',
+      stopped: 'Zottel nieoczekiwanie się zatrzymał. Odśwież stronę.',
+      cannotRun: 'Zottel nie może działać w tej przeglądarce: {what}',
+      ended: 'Zottel się skończył. Odśwież stronę, aby grać dalej.',
+      cannotStart: 'Zottel nie może tak wystartować: {what}',
+      errorCode: 'Zottel zakończył się błędem {code}.',
+      download: 'Pobierz nagranie',
+      enter: 'dalej', fullscreen: 'Pełny ekran', padToggle: 'Pokaż lub ukryj cyfry', pad: 'Cyfry'
+    },
+    tr: {
+      noWasm: 'Bu tarayıcı Zottel’i oynatamıyor: WebAssembly desteği yok. Güncel bir tarayıcı (Firefox, Chrome, Safari, Edge) oynatabilir.',
+      slow: 'Zottel çok uzun süredir yükleniyor. Bağlantı kesildi mi? Lütfen sayfayı yeniden yükleyin.',
+      notLoaded: 'Zottel yüklenemedi{what}. Lütfen sayfayı yeniden yükleyin.',
+      missing: ' ({what} eksik)',
+      stopped: 'Zottel beklenmedik şekilde durdu. Lütfen sayfayı yeniden yükleyin.',
+      cannotRun: 'Zottel bu tarayıcıda çalışamıyor: {what}',
+      ended: 'Zottel bitti. Yeniden oynamak için sayfayı yeniden yükleyin.',
+      cannotStart: 'Zottel böyle başlayamıyor: {what}',
+      errorCode: 'Zottel {code} hatasıyla kapandı.',
+      download: 'Kaydı indir',
+      enter: 'devam', fullscreen: 'Tam ekran', padToggle: 'Rakamları göster veya gizle', pad: 'Rakamlar'
+    },
+    pt: {
+      noWasm: 'Este navegador não consegue jogar Zottel: falta-lhe WebAssembly. Um navegador atual (Firefox, Chrome, Safari, Edge) consegue.',
+      slow: 'Zottel está demorando muito para carregar. A conexão caiu? Recarregue a página.',
+      notLoaded: 'Não foi possível carregar Zottel{what}. Recarregue a página.',
+      missing: ' (falta {what})',
+      stopped: 'Zottel parou inesperadamente. Recarregue a página.',
+      cannotRun: 'Zottel não pode funcionar neste navegador: {what}',
+      ended: 'Zottel terminou. Recarregue a página para jogar de novo.',
+      cannotStart: 'Zottel não pode começar assim: {what}',
+      errorCode: 'Zottel terminou com o erro {code}.',
+      download: 'Baixar a gravação',
+      enter: 'seguir', fullscreen: 'Tela cheia', padToggle: 'Mostrar ou esconder os algarismos', pad: 'Algarismos'
+    }
+  };
+
+  // ?lang=fr, else the first of the browser's languages that the page
+  // speaks, else German; the game is told the same with --lang.
+  function pageLanguage() {
+    var asked = new URLSearchParams(location.search).get('lang');
+    var wanted = asked !== null ? [asked] : (navigator.languages || [navigator.language || '']);
+    for (var i = 0; i < wanted.length; i++) {
+      var code = String(wanted[i] || '').toLowerCase().split(/[-_.@]/)[0];
+      if (Object.prototype.hasOwnProperty.call(TEXTS, code)) return code;
+    }
+    return 'de';
+  }
+  var language = pageLanguage();
+  document.documentElement.lang = language;
+
+  function text(key, what, code) {
+    return TEXTS[language][key].replace('{what}', what || '').replace('{code}', code);
+  }
+
+  function label(id, key) {
+    var element = document.getElementById(id);
+    element.title = text(key);
+    element.setAttribute('aria-label', text(key));
+  }
+  document.querySelector('#pad [data-key="13"]').textContent = text('enter');
+  label('fullscreen', 'fullscreen');
+  label('pad-toggle', 'padToggle');
+  document.getElementById('pad').setAttribute('aria-label', text('pad'));
+
+  function say(line) {
+    message.textContent = line;
     message.hidden = false;
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    say('Dieser Browser kann Zottel nicht spielen: ihm fehlt WebAssembly. ' +
-        'Ein aktueller Browser (Firefox, Chrome, Safari, Edge) kann es.');
+    say(text('noWasm'));
     return;
   }
 
@@ -112,21 +261,20 @@
 
   // ---- Failures: one friendly line instead of a blank page.
   var loadWatch = setTimeout(function () {
-    if (!started) say('Zottel lädt sehr lange. Ist die Verbindung unterbrochen? Bitte die Seite neu laden.');
+    if (!started) say(text('slow'));
   }, 30000);
 
   function failedToLoad(what) {
     clearTimeout(loadWatch);
-    say('Zottel konnte nicht geladen werden' + (what ? ' (' + what + ' fehlt)' : '') +
-        '. Bitte die Seite neu laden.');
+    say(text('notLoaded', what ? text('missing', what) : ''));
   }
 
   window.addEventListener('error', function (event) {
     if (ended) return;
-    var text = String((event.error && event.error.message) || event.message || '');
-    var file = /zottel\.(data|wasm|js)/.exec(text);
+    var problem = String((event.error && event.error.message) || event.message || '');
+    var file = /zottel\.(data|wasm|js)/.exec(problem);
     if (!started) failedToLoad(file ? file[0] : '');
-    else say('Zottel ist unerwartet stehen geblieben. Bitte die Seite neu laden.');
+    else say(text('stopped'));
   });
 
   window.addEventListener('unhandledrejection', function () {
@@ -145,7 +293,7 @@
         response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
       return compiled.then(function (result) { receive(result.instance, result.module); }, function (error) {
         console.warn(error);
-        say('Zottel kann in diesem Browser nicht laufen: ' + error.message);
+        say(text('cannotRun', error.message));
       });
     }, function () {
       failedToLoad('zottel.wasm');
@@ -169,7 +317,7 @@
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
     link.download = file.split('/').pop() || 'zottel.zrec';
-    link.textContent = 'Aufnahme herunterladen';
+    link.textContent = text('download');
     message.appendChild(document.createElement('br'));
     message.appendChild(link);
   }
@@ -177,7 +325,8 @@
   window.Module = {
     instantiateWasm: instantiateWasm,
     canvas: canvas,
-    arguments: argumentsFromAddress(location.search),
+    arguments: argumentsFromAddress(location.search).concat(
+      new URLSearchParams(location.search).has('lang') ? [] : ['--lang', language]),
     print: function (text) { console.log(text); },
     printErr: function (text) {
       console.warn(text);
@@ -191,14 +340,14 @@
     onAbort: function () {
       ended = true;
       if (!started) failedToLoad('zottel.wasm');
-      else say('Zottel ist unerwartet stehen geblieben. Bitte die Seite neu laden.');
+      else say(text('stopped'));
     },
     onProgramEnd: function (code) {
       ended = true;
       timing.exitCode = code;
-      if (code === 0) say('Zottel ist zu Ende. Zum Weiterspielen die Seite neu laden.');
-      else say(lastError ? 'Zottel kann so nicht starten: ' + lastError.replace(/^zottel: /, '') :
-               'Zottel ist mit Fehler ' + code + ' beendet.');
+      if (code === 0) say(text('ended'));
+      else say(lastError ? text('cannotStart', lastError.replace(/^zottel: /, '')) :
+               text('errorCode', '', code));
       offerRecording();
     },
     onFrame: function (lit) {

@@ -117,8 +117,10 @@ const devices = {
   desktop: { viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 },
 };
 
-async function openPage(session, { device = 'desktop', query = '', serviceWorkers = 'block', init = null } = {}) {
-  const context = await session.browser.newContext({ ...devices[device], serviceWorkers });
+// The browser speaks German unless told (the page follows navigator.languages).
+async function openPage(session, { device = 'desktop', query = '', serviceWorkers = 'block', init = null,
+                                   locale = 'de-DE' } = {}) {
+  const context = await session.browser.newContext({ ...devices[device], serviceWorkers, locale });
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const log = [];

@@ -1,0 +1,39 @@
+// The page in the child's language: ?lang= chooses it, else the browser's
+// languages do; the game's options screen and the page's own lines (the
+// pad's Enter key, <html lang>) follow, and the picture is the one the
+// headless runner draws with --lang.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const web = require('./support.js');
+
+let session;
+test.before(async () => { session = await web.startBrowser(); });
+test.after(async () => { await session.close(); });
+
+const script = ['wait', 'ticks 1', 'shot options'];
+
+for (const [what, query, locale, lang, enter] of [
+  ['?lang=fr', '?lang=fr', 'de-DE', 'fr', 'suite'],
+  ['a French browser without ?lang', '', 'fr-FR', 'fr', 'suite'],
+  ['?lang=tr in a French browser', '?lang=tr', 'fr-FR', 'tr', 'devam'],
+]) {
+  test(`${what} shows the ${lang} options screen and pad`, async () => {
+    const reference = web.headlessShots(script, { options: ['--lang', lang] }).options;
+    const german = web.headlessShots(script).options;
+    assert.notStrictEqual(web.differingPixels(reference, german), 0);
+    const view = await web.openPage(session, { device: 'tabletLandscape', query, locale });
+    await web.waitForPicture(view, reference, `the ${lang} options screen`);
+    assert.strictEqual(await view.page.evaluate(() => document.documentElement.lang), lang);
+    assert.strictEqual(await view.page.locator('#pad [data-key="13"]').textContent(), enter);
+    await view.context.close();
+  });
+}
+
+test('an unknown ?lang says which languages the game speaks', async () => {
+  const view = await web.openPage(session, { query: '?lang=xx' });
+  await view.page.locator('#message').waitFor({ state: 'visible', timeout: 15000 });
+  const line = await view.page.locator('#message').textContent();
+  assert.match(line, /--lang "xx": the game speaks de, en, es, fr, it, nl, pl, pt, tr/);
+  await view.context.close();
+});
