@@ -154,7 +154,7 @@ test('a browser without WebAssembly gets one line saying so', async () => {
 
 test('a file that cannot be downloaded is named in one line', async () => {
   for (const file of ['zottel.data', 'zottel.wasm', 'zottel.js']) {
-    const context = await session.browser.newContext({ serviceWorkers: 'block' });
+    const context = await session.browser.newContext({ serviceWorkers: 'block', locale: 'de-DE' });
     await context.route(`**/${file}`, (route) => route.abort());
     const page = await context.newPage();
     await page.goto(session.address);
