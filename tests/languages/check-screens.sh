@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every language's options screen and menu, drawn by the game itself (headless
-# with --lang), against the pictures stored in tests/languages/screens/.
+# with --lang), against the pictures stored in tests/languages/screens/, and
+# the title as the German one (ImageMagick's compare).
 # With --update it stores the new pictures instead (look at them first).
 # Then, under LANG=fr_FR.UTF-8 without --lang, the desktop (SDL's dummy
 # driver) shows French and a headless run German.
@@ -19,6 +20,15 @@ for lang in "${languages[@]}"; do
   if ! "$zottel" --headless --lang "$lang" --script "$here/screens.script" \
        --shots "$out/$lang" >"$out/$lang.log" 2>&1; then
     echo "FAIL $lang: the run failed:"; cat "$out/$lang.log"; failed=$((failed + 1)); continue
+  fi
+  # The title's letters (rows 50 to 129) are the same in every language.
+  if [ "${2:-}" != --update ] && [ "$lang" != de ]; then
+    if [ "$(compare -metric AE "$out/$lang/options.png[320x80+0+50]" \
+             "$out/de/options.png[320x80+0+50]" null: 2>&1)" = 0 ]; then
+      passed=$((passed + 1))
+    else
+      echo "FAIL $lang: the title differs from the German one"; failed=$((failed + 1))
+    fi
   fi
   for screen in options menu; do
     shot=$out/$lang/$screen.png want=$stored/$lang-$screen.png
