@@ -46,9 +46,14 @@ expect_refusal() {  # FILE, words of the expected message, [more options]
 check "truncated" expect_refusal truncated.zrec "truncated"
 check "damaged" expect_refusal damaged.zrec "damaged"
 check "not a recording" expect_refusal other.zrec "not a recording"
-check "missing" expect_refusal missing.zrec "cannot be read"
-check "a folder" expect_refusal shots-a "cannot be read"
-check "other data" expect_refusal a.zrec "made on other data" --data "$work"
+mkfifo pipe.zrec
+check "missing" expect_refusal missing.zrec "cannot be read (no such file)"
+check "a folder" expect_refusal ./shots-a "cannot be read (a folder, not a file)"
+check "a named pipe" expect_refusal pipe.zrec "cannot be read (not a file: a named pipe or a device)"
+sed 's/$/\r/' a.zrec >crlf.zrec  # as a mail program may hand it on
+check "CRLF line ends" "$zottel" --headless --replay crlf.zrec --trace crlf.trace
+check "CRLF replays the same" cmp -s a.trace crlf.trace
+check "other data" expect_refusal a.zrec "made on other data (the archive or the songs differ, or the run was made with another --tasks or --lesson file, or without one)" --data "$work"
 check "with a script" expect_refusal a.zrec "cannot go with --script" --script "$script"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$zottel" --record "$work/no/such/folder/x.zrec" 2>&1)
 code=$?

@@ -304,6 +304,20 @@ bool ScriptRunner::WaitDone(IdleReason reason) {
     return true;
 }
 
+std::string ScriptRunner::Pending() const {
+    if (Finished()) return {};
+    const ScriptCommand& c = commands_[next_];
+    const std::string where = " on line " + std::to_string(c.line) + " never ended";
+    if (c.kind == ScriptCommand::Ticks)
+        return "the script's `ticks " + std::to_string(c.count) + "`" + where;
+    std::string line = "the script's `wait`" + where;
+    // A program that never reads the keys queued for it keeps finding input.
+    if (const size_t keys = CurrentInput().keyCount; keys > 0)
+        line += " (" + std::to_string(keys) + (keys == 1 ? " key" : " keys") +
+                " queued before it, never read)";
+    return line;
+}
+
 bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
     switch (c.kind) {
         case ScriptCommand::Key:

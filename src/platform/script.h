@@ -34,6 +34,9 @@ public:
     void Run(IdleReason reason);
     bool Finished() const { return next_ >= commands_.size(); }
     bool Loaded() const { return !commands_.empty(); }
+    // What the script still waits for, as one line ("the script's `wait` on
+    // line 6 never ended, ..."), or nothing when it has run out.
+    std::string Pending() const;
 
 private:
     bool RunOne(const ScriptCommand& command, IdleReason reason);

@@ -58,7 +58,10 @@ bool LoadReplay(CommandLine& line, Machine::Tape::Recording& recording) {
     }
     // A demo is checked by the tests against the data it comes with.
     if (!line.AnyData && !demo && recording.header.data != Machine::Tape::DataChecksum(line)) {
-        Complain("recording " + path + ": made on other data (the archive or the songs differ)");
+        // The checksum covers the teacher's tasks or lesson inside the archive.
+        Complain("recording " + path +
+                 ": made on other data (the archive or the songs differ, or the run was made "
+                 "with another --tasks or --lesson file, or without one)");
         return false;
     }
     if (const std::string conflict = ReplayConflict(line, recording); !conflict.empty()) {

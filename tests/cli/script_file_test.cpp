@@ -38,4 +38,15 @@ TEST_F(ScriptFileTest, AScriptThatCannotBeUsedStopsTheRunBeforeItStarts) {
     }
 }
 
+TEST_F(ScriptFileTest, AScriptStillWaitingAtTheTimeLimitIsNamed) {
+    WriteText(dir_ + "/long.script", "ticks 150\nwait\nclick 60 184\nwait\nticks 300000\nquit\n");
+    const RunResult run =
+        RunZottel({"--headless", "--script", "long.script", "--trace", "t"}, dir_);
+    EXPECT_EQ(run.Code, 3);
+    const std::string why = "the script's `ticks 300000` on line 5 never ended";
+    EXPECT_EQ(run.Err,
+              "zottel: the headless run went on longer than its time limit: " + why + "\n");
+    EXPECT_NE(ReadText(dir_ + "/t").find(" error time limit: " + why + "\n"), std::string::npos);
+}
+
 }  // namespace

@@ -155,6 +155,7 @@ TEST(RecordingFormat, BadRecordingsAreNamedForWhatIsWrong) {
          Signed(Replace(body, "version " + Machine::Tape::ProgramVersion(), "version 9.9")),
          "made by version 9.9"},
         {"header line missing", Signed(Replace(body, "mouse yes\n", "")), "header"},
+        {"no free memory", Signed(Replace(body, "heap 300000", "heap 0")), "header"},
         {"pointer outside", Signed(Replace(body, "m0,199", "m0,200")), "line 10"},
         {"negative number", Signed(Replace(body, "c319,0", "c-1,0")), "line 10"},
         {"unknown event", Signed(Replace(body, "k7", "x7")), "line 9"},
@@ -166,6 +167,12 @@ TEST(RecordingFormat, BadRecordingsAreNamedForWhatIsWrong) {
         {"pass without events", Signed(body + "5 0 i\n"), "line 13"},
         {"short line with a time", Signed(Replace(body, "\nm5,6", "\n@20 m5,6")), "line 11"},
         {"end before the last line", Signed(body, "end 0 800 77"), "ends before"},
+        {"end far beyond its lines", Signed(body, "end 0 281474976710656 77"),
+         "damaged (its end line counts more passes than its ticks can hold)"},
+        {"end just beyond its lines", Signed(body, "end 0 2949 77"), "counts more passes"},
+        {"longer than a week", Signed(body, "end 0 900 11013218"), "longer than a week"},
+        {"a line with more passes than its ticks", Signed(Replace(body, "\n1 0 w", "\n2049 0 w")),
+         "line 10"},
         {"end line with extra words", good.substr(0, good.size() - 1) + " x\n", "truncated"},
     };
     for (const auto& c : cases) {
@@ -174,6 +181,18 @@ TEST(RecordingFormat, BadRecordingsAreNamedForWhatIsWrong) {
         std::string error;
         EXPECT_FALSE(Machine::Tape::Parse(c.text, read, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    // The limits themselves (2048 passes a tick, a week of ticks), and line
+    // ends as a mail program may leave them.
+    std::string crlf;
+    for (const char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& text :
+         {Signed(body, "end 0 2948 77"), Signed(body, "end 0 900 11011217"), crlf}) {
+        SCOPED_TRACE(text.substr(text.rfind("end ")));
+        Machine::Tape::Recording read;
+        std::string error;
+        EXPECT_TRUE(Machine::Tape::Parse(text, read, error)) << error;
+        EXPECT_EQ(read.entries.size(), SampleEntries().size());
     }
 }
 

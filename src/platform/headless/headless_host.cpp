@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "output/output_file.h"
@@ -124,6 +125,11 @@ private:
         now_ = us;
         wav_.CatchUp();
         if (now_ > CurrentOptions().MaxVirtualUs) {
+            if (const std::string pending = script_.Pending(); !pending.empty()) {
+                std::cerr << "zottel: the headless run went on longer than its time limit: "
+                          << pending << "\n";
+                Trace("error time limit: " + pending);
+            }
             WriteLine("Headless run stopped: it went on longer than its time limit");
             throw ProgramEnd{3};
         }

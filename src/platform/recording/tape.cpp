@@ -25,6 +25,12 @@ constexpr uint64_t kFnvPrime = 0x100000001B3ull;
 // a recording of ours.
 constexpr uint64_t kMaxFileBytes = 64ull << 20;
 constexpr size_t kMaxLineBytes = 512;
+// What the lines can reach. A pass lasts at least 50 us (a port read in the
+// retrace) but for one a tick, so a tick holds far fewer passes than this.
+constexpr uint64_t kMaxPassesPerTick = 2048;
+// A week of play (the timer's 1193182 / 65536 ticks a second): a replay
+// runs no longer than its recording says, and no recording says more.
+constexpr uint64_t kMaxTicks = 7ull * 24 * 3600 * 1193182 / 65536;
 constexpr size_t kMaxShotName = 64;
 constexpr size_t kMaxLineText = 200;
 
@@ -203,6 +209,7 @@ bool ParseEntry(std::string_view line, Entry& entry, uint64_t& pass, uint64_t& t
     if (!Number(NextWord(line), dp, uint64_t{1} << 40) ||
         !Number(NextWord(line), dt, uint64_t{1} << 32))
         return false;
+    if (dp > (dt + 1) * kMaxPassesPerTick) return false;
     pass += dp;
     tick += dt;
     entry.pass = pass;
@@ -238,7 +245,8 @@ bool ParseHeader(const std::vector<std::string_view>& lines, Header& h) {
     h.version = v[0];
     h.data = v[1];
     h.host = v[5];
-    return Number(v[2], h.heapBytes, 0xFFFFFFFFu) && YesNo(v[3], h.mouse) &&
+    // Free memory from 1 byte, as --heap takes it.
+    return Number(v[2], h.heapBytes, 0xFFFFFFFFu) && h.heapBytes >= 1 && YesNo(v[3], h.mouse) &&
            YesNo(v[4], h.musicDriver) && h.data.size() == 16;
 }
 
@@ -289,9 +297,24 @@ bool CheckFrame(std::string_view text, Recording& out, std::string& error) {
     return true;
 }
 
+// Mail programs may hand a recording on with CRLF line ends: read as the
+// LF-only text it was written as (the checksum is of that).
+std::string WithoutCarriageReturns(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
+    return plain;
+}
+
 }  // namespace
 
 bool Parse(std::string_view text, Recording& out, std::string& error) {
+    std::string plain;
+    if (text.find("\r\n") != std::string_view::npos) {
+        plain = WithoutCarriageReturns(text);
+        text = plain;
+    }
     out = Recording{};
     if (!CheckFrame(text, out, error)) return false;
     const std::vector<std::string_view> lines = SplitLines(text);
@@ -330,13 +353,26 @@ bool Parse(std::string_view text, Recording& out, std::string& error) {
         error = "damaged (it ends before its last line)";
         return false;
     }
+    if (out.endTick > kMaxTicks) {
+        error = "longer than a week of play, more than a replay plays";
+        return false;
+    }
+    if (out.endPass - pass > (out.endTick - tick + 1) * kMaxPassesPerTick) {
+        error = "damaged (its end line counts more passes than its ticks can hold)";
+        return false;
+    }
     return true;
 }
 
 bool Load(const std::string& path, Recording& out, std::string& error) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "cannot be read (no such file)";
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::is_regular_file(status)) {
+        error = !fs::exists(status) ? "cannot be read (no such file)"
+                : fs::is_directory(status)
+                    ? "cannot be read (a folder, not a file)"
+                    : "cannot be read (not a file: a named pipe or a device)";
         return false;
     }
     if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {

@@ -277,7 +277,8 @@ void TapeHost::ReplayPass(PassKind kind, uint64_t end) {
 // The recorded entry of this pass, if there is one, after checking that the
 // replay is where the recording was.
 const Tape::Entry* TapeHost::EntryForPass(PassKind kind, uint64_t usualEnd) {
-    if (pass_ > tape.endPass) Diverge("the recorded run had ended here");
+    if (pass_ > tape.endPass || TicksSinceStart() > tape.endTick)
+        Diverge("the recorded run had ended here");
     if (next_ >= tape.entries.size()) return nullptr;
     const Tape::Entry& entry = tape.entries[next_];
     if (entry.isSeed && entry.pass < pass_)
