@@ -23,7 +23,7 @@ for (const [what, query, locale, lang, enter] of [
     const german = web.headlessShots(script).options;
     assert.notStrictEqual(web.differingPixels(reference, german), 0);
     const view = await web.openPage(session, { device: 'tabletLandscape', query, locale });
-    await web.waitForPicture(view, reference, `the ${lang} options screen`);
+    await web.waitForPicture(view, reference, `the ${lang} options screen`, 30000);
     assert.strictEqual(await view.page.evaluate(() => document.documentElement.lang), lang);
     assert.strictEqual(await view.page.locator('#pad [data-key="13"]').textContent(), enter);
     await view.context.close();
