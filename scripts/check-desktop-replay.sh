@@ -5,11 +5,12 @@
 #
 #   scripts/check-desktop-replay.sh ZOTTEL SCRIPT
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 zottel=$(realpath "$1")
 script=$(realpath "$2")
 if [ -z "${REPLAY_INSIDE_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "desktop replay: xvfb-run is missing (scripts/setup.sh)" >&2; exit 2; }
-  exec env REPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  REPLAY_INSIDE_XVFB=1 under_xvfb 1024x768 "$0" "$@"
+  exit
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -6,6 +6,7 @@
 # Xvfb (which must show the game's icon).
 #   scripts/check-package.sh [BUILD]      (default build/release)
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 work=$(mktemp -d)
@@ -83,7 +84,7 @@ check "packaged program finds its data" headless
 check "packaged demo replays" $exec_line --headless --replay game1
 
 window() {
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  under_xvfb 1024x768 bash -c '
     '"$exec_line"' --script "$1" --shots "$2" &
     pid=$!
     # The icon is set just after the window appears: look a few times.

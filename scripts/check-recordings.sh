@@ -6,6 +6,7 @@
 #
 #   scripts/check-recordings.sh ZOTTEL [DEMOS_DIR]
 set -uo pipefail
+. "$(dirname "$0")/lib.sh"
 zottel=$(realpath "$1")
 demos=$(realpath "${2:-$(dirname "$0")/../demos}")
 script=$(realpath "$(dirname "$0")/../tests/desktop/smoke.script")
@@ -78,5 +79,4 @@ for recording in "$demos"/*.zrec; do
   fi
 done
 
-echo "recordings: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+count_checks recordings "$passed" "$failed"

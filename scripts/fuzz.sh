@@ -22,9 +22,9 @@ all=(archive pcx sprite animation font song lines tasks lesson script recording)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
-cmake --preset fuzz >/dev/null
+. scripts/lib.sh
 # Everything, for the seeds: the archive, its loose files and the songs.
-cmake --build --preset fuzz >/dev/null
+build_preset fuzz >/dev/null
 
 build=build/fuzz
 data=$build/data
@@ -84,5 +84,4 @@ results=$(printf '%s\n' "${targets[@]}" |
   xargs -P "${FUZZ_PARALLEL:-1}" -I{} bash -c "run_target {} $seconds") || true
 echo "$results"
 failed=$(grep -c 'FAILED' <<<"$results" || true)
-echo "fuzz: $(( ${#targets[@]} - failed )) passed, $failed failed"
-[ "$failed" -eq 0 ]
+count_checks fuzz $((${#targets[@]} - failed)) "$failed"

@@ -9,20 +9,20 @@
 #   - commit subjects are at most 72 characters long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
 mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' \
   'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 if ! clang-format --dry-run --Werror "${sources[@]}"; then
-  echo "format: 0 passed, 1 failed (run clang-format -i on the files above)"
-  exit 1
+  count_checks format 0 1 "run clang-format -i on the files above" || exit 1
 fi
 echo "format: ${#sources[@]} files formatted"
 
-[ -f build/clang/compile_commands.json ] || cmake --preset clang >/dev/null
+# Configured each time, so that the compile database knows every new file.
+cmake --preset clang >/dev/null
 if ! run-clang-tidy -quiet -p build/clang -j "$(nproc)" "$PWD/(src|tools)/" >build/clang/tidy.log 2>&1; then
   grep -E 'error:|warning:' -A3 build/clang/tidy.log || tail -40 build/clang/tidy.log
-  echo "tidy: 0 passed, 1 failed (full output: build/clang/tidy.log)"
-  exit 1
+  count_checks tidy 0 1 "full output: build/clang/tidy.log" || exit 1
 fi
 # Commit subjects stay readable in a one-line log: at most 72 characters for
 # every commit after the one named here (older history is as it was).
@@ -31,10 +31,9 @@ if git cat-file -e "$subjects_from^{commit}" 2>/dev/null; then
   long=$(git log --format='%h %s' "$subjects_from..HEAD" | awk '{ s = $0; sub(/^[^ ]+ /, "", s) } length(s) > 72')
   if [ -n "$long" ]; then
     echo "$long"
-    echo "subjects: 0 passed, 1 failed (commit subjects above are longer than 72 characters)"
-    exit 1
+    count_checks subjects 0 1 "commit subjects above are longer than 72 characters" || exit 1
   fi
 else
   echo "subjects: not checked, the history before HEAD is not in this clone"
 fi
-echo "lint: 3 passed, 0 failed"
+count_checks lint 3 0

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --package
-cmake --preset release >/dev/null
-cmake --build --preset release
+. scripts/lib.sh
+build_preset release
 cpack -G DEB --config build/release/CPackConfig.cmake -B build/release/package >/dev/null
 ls build/release/package/zottel_*.deb

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 (
   cd "$root"
   scripts/setup.sh
-  cmake --preset release >/dev/null
-  cmake --build --preset release
+  . scripts/lib.sh
+  build_preset release
 )
 exec "$root/build/release/zottel" "$@"

@@ -9,9 +9,8 @@
 #                                                 brought up to date first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ $# -eq 0 ]; then
-  cmake --preset release >/dev/null && cmake --build --preset release
-fi
+. scripts/lib.sh
+[ $# -gt 0 ] || build_preset release
 zottel=${1:-build/release/zottel}
 [ -x "$zottel" ] || { echo "record-demos: no program $zottel" >&2; exit 2; }
 # The scripts' screenshots are for looking at the demos: kept in a folder

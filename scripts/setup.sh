@@ -7,27 +7,13 @@
 #   scripts/setup.sh --test     all that and the test tools (scripts/test.sh)
 set -euo pipefail
 
-play=(
-  g++ cmake ninja-build pkg-config
-  libsdl2-dev libadplug-dev libpng-dev libcairo2-dev libfreetype-dev
-  fonts-sil-andika gettext
-)
-# cpack's DEB generator asks dpkg-shlibdeps for the libraries' packages.
-package=(dpkg-dev)
-# The tests, the benchmarks, the window under Xvfb and the package check;
-# clang for its build and the lint checks, with libFuzzer (libclang-rt).
-test=(
-  libgtest-dev libbenchmark-dev
-  clang clang-tidy clang-format libclang-rt-14-dev
-  xvfb xauth x11-utils imagemagick
-  desktop-file-utils appstream man-db file lintian
-)
+. "$(dirname "$0")/lib.sh"
 
-packages=("${play[@]}")
+# The lists are in scripts/packages/.
 case "${1:-}" in
-  "") ;;
-  --package) packages+=("${package[@]}") ;;
-  --test) packages+=("${package[@]}" "${test[@]}") ;;
+  "") lists=(play) ;;
+  --package) lists=(play package) ;;
+  --test) lists=(play package test) ;;
   *) echo "usage: $0 [--package|--test]" >&2; exit 2 ;;
 esac
 
@@ -56,17 +42,5 @@ EOF
   exit 1
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-# Wait for another apt run (an unattended upgrade, a second build) instead of failing.
-lock=(-o DPkg::Lock::Timeout=600)
-$sudo apt-get "${lock[@]}" update -q
-$sudo apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
+mapfile -t packages < <(packages_from "${lists[@]}")
+install_missing "${packages[@]}"

@@ -12,6 +12,7 @@
 # SMOKE_CPU_SECONDS (if set: after the photograph, measure the run's CPU use
 # over that many seconds; give a script that keeps the program waiting).
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 
 usage() {
   echo "usage: $0 ZOTTEL SHOT.png [SCRIPT] [-- zottel options]" >&2
@@ -30,13 +31,11 @@ fi
 [ $# -gt 0 ] && [ "$1" = "--" ] && shift
 
 if [ -z "${SMOKE_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xauth import; do
-    command -v "$tool" >/dev/null || { echo "smoke: $tool is missing (scripts/setup.sh --test)" >&2; exit 2; }
-  done
+  command -v import >/dev/null || { echo "smoke: import is missing (scripts/setup.sh --test)" >&2; exit 2; }
   args=("$zottel" "$shot")
   [ -n "$script" ] && args+=("$script")
-  exec env SMOKE_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$0" "${args[@]}" -- "$@"
+  SMOKE_INSIDE_XVFB=1 under_xvfb 1280x1024 "$0" "${args[@]}" -- "$@"
+  exit
 fi
 
 work=$(mktemp -d)

@@ -35,23 +35,16 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 apt_lock=(-o DPkg::Lock::Timeout=600)
 
-install_missing() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get "${apt_lock[@]}" update -q
-  $sudo apt-get "${apt_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
-}
+. scripts/lib.sh
 
 # The desktop's packages and tools first: the data is built by the native
 # tools, and the wasm libraries take the desktop libraries' versions.
 scripts/setup.sh
-install_missing emscripten node-acorn nodejs dpkg-dev autoconf automake libtool texinfo gzip imagemagick
+mapfile -t web_packages < <(packages_from web)
+install_missing "${web_packages[@]}"
 if [ "$action" = test ] || [ "$action" = measure ]; then
-  install_missing chromium
+  mapfile -t web_packages < <(packages_from web-test)
+  install_missing "${web_packages[@]}"
   # Debian's nodejs comes without npm; NodeSource's brings its own.
   command -v npm >/dev/null || install_missing npm
 fi
@@ -219,8 +212,7 @@ if [ ! -f "$deps/png.done" ]; then
 fi
 
 # The native build makes the data (and photographs the icon).
-cmake --preset release >/dev/null
-cmake --build --preset release
+build_preset release
 data=build/wasm-data
 rm -rf "$data" && mkdir -p "$data"
 cp build/release/data/ZOTTEL.ZAR build/release/data/*.CMF "$data/"

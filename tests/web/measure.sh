@@ -11,6 +11,7 @@ if [ ! -f "$here/node_modules/.package-lock.json" ] ||
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 cd "$root"
-[ -x build/release/zottel ] || { cmake --preset release >/dev/null && cmake --build --preset release; }
+. scripts/lib.sh
+build_preset release
 unset NODE_OPTIONS
 exec node "$here/measure.js" "$folder"
