@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/check-layering.sh refuses each include against the order below,
-# one at a time in a copy of src/, and passes the copy untouched.
+# scripts/check-layering.sh passes src/ as it is and, in one pass over a copy
+# of src/ with every case below put in, names each of them.
 # Usage: check-layering-test.sh REPO_DIR
 set -uo pipefail
 repo=$1
@@ -38,23 +38,28 @@ raw=(
 )
 
 failed=0
-check() {  # expected-status description
-  rm -rf "$work/src" && cp -r "$repo/src" "$work/src"
-  [ -n "$3" ] && printf '%s\n' "$3" >>"$work/src/$4"
-  if "$repo/scripts/check-layering.sh" "$work/src" >/dev/null; then status=0; else status=1; fi
-  if [ "$status" != "$1" ]; then
-    echo "FAIL: $2 (check-layering exit $status)"
-    failed=$((failed + 1))
-  fi
-}
+"$repo/scripts/check-layering.sh" "$repo/src" >/dev/null || { echo "FAIL: the tree as it is"; failed=1; }
 
-check 0 "the tree as it is" "" ""
+cp -r "$repo/src" "$work/src"
+expected=()
 for c in "${cases[@]}"; do
-  check 1 "${c%%|*} includes ${c#*|}" "#include \"${c#*|}\"" "${c%%|*}"
+  printf '#include "%s"\n' "${c#*|}" >>"$work/src/${c%%|*}"
+  expected+=("${c%%|*}|#include \"${c#*|}\"")
 done
 for c in "${raw[@]}"; do
-  check 1 "${c%%|*}: ${c#*|}" "${c#*|}" "${c%%|*}"
+  printf '%s\n' "${c#*|}" >>"$work/src/${c%%|*}"
+  expected+=("$c")
 done
-total=$((1 + ${#cases[@]} + ${#raw[@]}))
+if out=$("$repo/scripts/check-layering.sh" "$work/src"); then
+  echo "FAIL: the copy with every case in it passed"
+  failed=$((failed + 1))
+fi
+# Each case is named on a line that starts with its file and holds its text.
+for e in "${expected[@]}"; do
+  awk -v file="${e%%|*}:" -v text="${e#*|}" \
+    'index($0, file) == 1 && index($0, text) { found = 1 } END { exit !found }' <<<"$out" ||
+    { echo "FAIL: ${e%%|*} with ${e#*|} is not refused"; failed=$((failed + 1)); }
+done
+total=$((1 + ${#expected[@]}))
 echo "check-layering: $((total - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

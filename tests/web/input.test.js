@@ -189,7 +189,7 @@ test.after(async () => { await session.close(); });
 for (const mode of modes) {
   // While the logo fades in and stands, and while the title is spelled, the
   // program waits for ticks; what came then reaches the options screen.
-  test(`logo and title: every input, then a click, ${mode.name}`, async () => {
+  test(`measures: logo and title: every input, then a click, ${mode.name}`, async () => {
     const visit = new Visit(mode);
     visit.inputsOnly();  // the first during the logo's fade
     visit.step((view, reference) => web.waitForPicture(view, reference.title, 'the title being spelled', 30000));
@@ -204,7 +204,7 @@ for (const mode of modes) {
     await visit.run(session);
   });
 
-  test(`options, menu, game 1 and its rating: every input, then a click, ${mode.name}`, async () => {
+  test(`measures: options, menu, game 1 and its rating: every input, then a click, ${mode.name}`, async () => {
     const visit = new Visit(mode);
     visit.expect('the options screen');
     visit.inputsThenSwitch('options', effects, 'effects');

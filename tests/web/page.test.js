@@ -15,7 +15,7 @@ test.after(async () => { await session.close(); });
 const logo = web.headlessShots(['ticks 23', 'shot logo']).logo;
 const effects = [150, 176];  // the options screen's "effekte aus" sign
 
-test('the page shows the logo, then a tap on "start" reaches the menu', async () => {
+test('measures: the page shows the logo, then a tap on "start" reaches the menu', async () => {
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options',
                                        `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1', 'shot menu']);
   const view = await web.openPage(session, { device: 'phonePortrait' });
@@ -104,7 +104,7 @@ test('on a computer without touch the pad starts hidden', async () => {
 
 // A running sound costs a few per cent of a core even when it plays silence:
 // it stops while the program makes none and comes back with the next song.
-test('the sound stops while nothing sounds and plays again with the next song', async () => {
+test('measures: the sound stops while nothing sounds and plays again with the next song', async () => {
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options']);
   const view = await web.openPage(session);
   await web.waitForPicture(view, reference.options, 'the options screen');

@@ -15,10 +15,17 @@ fi
 # The tests compare with the native program: the headless runner and the
 # answers game 1 asks for, both brought up to date (a build that is current
 # costs a second).
-cd "$root"
-cmake --preset release >/dev/null && cmake --build --preset release
-cmake --preset asan >/dev/null && cmake --build --preset asan --target game1-answers
+. "$root/scripts/lib.sh"
+build_preset release
+build_preset asan game1-answers
 # Node 20's fetch trips Debian's emscripten, not the tests; the variable may
 # still be set by scripts/web.sh.
 unset NODE_OPTIONS
-cd "$here" && node --test --test-concurrency=1 ./*.test.js
+# Tests that measure time (their names begin "measures: ") run alone, after
+# the others, which run side by side, a file a process (WEB_TEST_PARALLEL at
+# a time, default half the cores, at most 4).
+parallel=${WEB_TEST_PARALLEL:-$(($(nproc) / 2 > 4 ? 4 : ($(nproc) / 2 < 1 ? 1 : $(nproc) / 2)))}
+cd "$here"
+# (A pattern that matches node's own root test, "<root>", would select all.)
+node --test --test-concurrency="$parallel" --test-name-pattern='^(?!measures: )[^<]' ./*.test.js
+node --test --test-concurrency=1 --test-name-pattern='^measures: ' ./*.test.js
