@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A desktop session in a real window (under Xvfb), driven by a script in real
 # time and recorded, replays headless with the same trace line for line and
-# the same screenshots.
+# the same screenshots. The session's seed is given (--seed), so the window
+# must read it instead of the time of day.
 #
 #   scripts/check-desktop-replay.sh ZOTTEL SCRIPT
 set -euo pipefail
@@ -18,12 +19,17 @@ cd "$work"
 mkdir desktop headless
 # The display libraries keep blocks to the end of the process (see smoke-xvfb.sh).
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout -k 5 120 \
-  "$zottel" --script "$script" --shots desktop --trace desktop.trace --record session.zrec >/dev/null
+  "$zottel" --script "$script" --seed 4711 --shots desktop --trace desktop.trace \
+  --record session.zrec >/dev/null
 "$zottel" --headless --replay session.zrec --shots headless --trace headless.trace >/dev/null
 failed=0
 if ! cmp -s desktop.trace headless.trace; then
   echo "FAILED: the headless replay's trace differs from the desktop run's:"
   diff desktop.trace headless.trace | head -n 10
+  failed=1
+fi
+if ! grep -q " seed 4711$" desktop.trace; then
+  echo "FAILED: the window did not take --seed 4711: $(grep -m1 ' seed ' desktop.trace)"
   failed=1
 fi
 shots=0

@@ -283,21 +283,27 @@ INSTANTIATE_TEST_SUITE_P(Songs, OurSongTest,
                          FileCaseName());
 
 TEST_F(AudioTest, ASongFadesOutAfterTheFadeCommand) {
-    auto play = [](bool fade) {
+    bool silentAtTheEnd = false;
+    auto play = [&silentAtTheEnd](bool fade) {
         Audio::Reset(Machine::Options{});
         auto song = std::make_shared<const std::vector<uint8_t>>(ReadSong("Zottel1.CMF"));
         Audio::PostSongCommand(0, Audio::SongCommand::Load, song);
         Audio::PostSongCommand(0, Audio::SongCommand::Start);
         if (fade) Audio::PostSongCommand(2000000, Audio::SongCommand::FadeOut);
-        return RenderFrames(static_cast<uint64_t>(6 * kRate));
+        std::vector<int16_t> samples = RenderFrames(static_cast<uint64_t>(6 * kRate));
+        silentAtTheEnd = Audio::Silent();
+        return samples;
     };
     const std::vector<int16_t> full = play(false);
+    EXPECT_FALSE(silentAtTheEnd);
     const std::vector<int16_t> faded = play(true);
     EXPECT_EQ(Rms(faded, 1.0, 2.0), Rms(full, 1.0, 2.0));
     // Linear over 3 s from 2 s on: about half way down at 3.5 s.
     const double ratio = Rms(faded, 3.25, 3.75) / Rms(full, 3.25, 3.75);
     EXPECT_NEAR(ratio, 0.5, 0.1);
     EXPECT_EQ(Rms(faded, 5.0, 6.0), 0.0);  // done well within the 74-tick pause
+    // The finished fade leaves nothing sounding: a host may stop its device.
+    EXPECT_TRUE(silentAtTheEnd);
 }
 
 // ---- The CMF check ---------------------------------------------------------------

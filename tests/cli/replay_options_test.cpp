@@ -59,4 +59,16 @@ TEST_F(ReplayOptionsTest, AGivenOptionMustAgreeWithTheRecording) {
     }
 }
 
+TEST_F(ReplayOptionsTest, AReplayRunsOnTheRecordingsMemoryWithoutHeap) {
+    // One byte too little memory: the program says so and ends at once. On
+    // the default memory the replay would go on and part from its recording.
+    const RunResult recorded =
+        Run({"--script", "quit.script", "--heap", "262139", "--record", "small.zrec"});
+    ASSERT_EQ(recorded.Code, 1) << recorded.Err;
+    const RunResult replayed = Run({"--replay", "small.zrec"});
+    EXPECT_EQ(replayed.Code, 1) << replayed.Err;
+    EXPECT_EQ(replayed.Out, recorded.Out);
+    EXPECT_NE(replayed.Out.find("Sorry, not enougth mem !"), std::string::npos) << replayed.Out;
+}
+
 }  // namespace

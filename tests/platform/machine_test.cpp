@@ -364,4 +364,25 @@ TEST(ScriptTest, TheEdgesOfThePictureAndWindowsLineEndsAreTaken) {
     EXPECT_EQ(commands[3].line, 4);
 }
 
+TEST(ScriptTest, NamesAndLinesAtTheirLimitAreTakenAndOneMoreIsNot) {
+    const std::string name64(64, 'n');
+    // A comment fills the line up to the 1000 characters a line may hold.
+    const std::string line1000 = "ticks 1 #" + std::string(1000 - 9, 'x');
+    const struct {
+        std::string script;
+        bool taken;
+    } cases[] = {
+        {"shot " + name64 + "\n", true},
+        {"shot " + name64 + "n\n", false},
+        {line1000 + "\n", true},
+        {line1000 + "x\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 20) + "... " + std::to_string(c.script.size() - 1));
+        std::vector<Machine::ScriptCommand> commands;
+        std::string error;
+        EXPECT_EQ(Machine::ParseScript(c.script, commands, error), c.taken) << error;
+    }
+}
+
 }  // namespace

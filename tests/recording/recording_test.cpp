@@ -81,12 +81,23 @@ std::vector<Entry> SampleEntries() {
     moved.pass = 14;
     moved.tick = 6;
     moved.events = {Ev(Event::Pointer, 5, 6)};
+    // A click that ended its pass early, and the pointer moving on in the
+    // next pass: the moment must survive, and only on the first.
+    Entry early;
+    early.pass = 20;
+    early.tick = 8;
+    early.lastedUs = 900;
+    early.events = {Ev(Event::Press, 100, 50)};
+    Entry after;
+    after.pass = 21;
+    after.tick = 9;
+    after.events = {Ev(Event::Pointer, 101, 50)};
     Entry quit;
     quit.pass = 900;
     quit.tick = 77;
     quit.kind = PassKind::Ticks;
     quit.events = {Ev(Event::Quit)};
-    return {seed, keys, mouse, moved, quit};
+    return {seed, keys, mouse, moved, early, after, quit};
 }
 
 TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
@@ -161,10 +172,12 @@ TEST(RecordingFormat, BadRecordingsAreNamedForWhatIsWrong) {
         {"unknown event", Signed(Replace(body, "k7", "x7")), "line 9"},
         {"key of two characters", Signed(Replace(body, "k7", "k77")), "line 9"},
         {"shot leaving its folder", Signed(Replace(body, "shot menu-1", "shot ../x")), "line 10"},
+        {"shot name of 65", Signed(Replace(body, "shot menu-1", "shot " + std::string(65, 's'))),
+         "line 10"},
         {"line with a control character", Signed(Replace(body, "100%20%25", "1\t")), "line 10"},
         {"line with a stray percent sign", Signed(Replace(body, "100%20%25", "100%")), "line 10"},
         {"two passes as one", Signed(Replace(body, "\n1 0 w", "\n0 0 w")), "line 10"},
-        {"pass without events", Signed(body + "5 0 i\n"), "line 13"},
+        {"pass without events", Signed(body + "5 0 i\n"), "line 15"},
         {"short line with a time", Signed(Replace(body, "\nm5,6", "\n@20 m5,6")), "line 11"},
         {"end before the last line", Signed(body, "end 0 800 77"), "ends before"},
         {"end far beyond its lines", Signed(body, "end 0 281474976710656 77"),
@@ -182,12 +195,13 @@ TEST(RecordingFormat, BadRecordingsAreNamedForWhatIsWrong) {
         EXPECT_FALSE(Machine::Tape::Parse(c.text, read, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
-    // The limits themselves (2048 passes a tick, a week of ticks), and line
-    // ends as a mail program may leave them.
+    // The limits themselves (2048 passes a tick, a week of ticks, a shot
+    // name of 64), and line ends as a mail program may leave them.
     std::string crlf;
     for (const char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     for (const std::string& text :
-         {Signed(body, "end 0 2948 77"), Signed(body, "end 0 900 11011217"), crlf}) {
+         {Signed(body, "end 0 2948 77"), Signed(body, "end 0 900 11011217"), crlf,
+          Signed(Replace(body, "shot menu-1", "shot " + std::string(64, 's')))}) {
         SCOPED_TRACE(text.substr(text.rfind("end ")));
         Machine::Tape::Recording read;
         std::string error;
@@ -362,17 +376,32 @@ TEST_F(RecordingHost, OnTheDesktopOnlyKeysAndClicksEndAPassEarly) {
 TEST_F(RecordingHost, AReplayThatGoesAnotherWaySaysWhere) {
     const std::string path = TempPath("diverge.zrec");
     RecordOnFakeDesktop(path);
-    Machine::Tape::Recording recording = Load(path);
-    // As if the program had waited one pass longer before the first key.
-    for (Entry& e : recording.entries) ++e.pass;
-    ++recording.endPass;
-    int code = -1;
-    testing::internal::CaptureStderr();
-    Run(Machine::CreateReplayHost(recording, Machine::CreateHeadlessHost({}), false), code);
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, Machine::kReplayDivergedExit);
-    EXPECT_NE(message.find("went another way than its recording at tick"), std::string::npos)
-        << message;
+    // As if the program had waited one pass longer before the first key, or
+    // a tick longer (the passes as recorded).
+    const std::pair<const char*, std::function<void(Machine::Tape::Recording&)>> drifts[] = {
+        {"passes",
+         [](Machine::Tape::Recording& r) {
+             for (Entry& e : r.entries) ++e.pass;
+             ++r.endPass;
+         }},
+        {"ticks",
+         [](Machine::Tape::Recording& r) {
+             for (Entry& e : r.entries) ++e.tick;
+             ++r.endTick;
+         }},
+    };
+    for (const auto& [what, drift] : drifts) {
+        SCOPED_TRACE(what);
+        Machine::Tape::Recording recording = Load(path);
+        drift(recording);
+        int code = -1;
+        testing::internal::CaptureStderr();
+        Run(Machine::CreateReplayHost(recording, Machine::CreateHeadlessHost({}), false), code);
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, Machine::kReplayDivergedExit);
+        EXPECT_NE(message.find("went another way than its recording at tick"), std::string::npos)
+            << message;
+    }
 }
 
 TEST_F(RecordingHost, InTheWindowAKeyOfTheUserTakesOver) {

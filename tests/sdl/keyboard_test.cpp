@@ -36,6 +36,33 @@ TEST(KeystrokeFor, DigitsWhateverTheLayoutShiftOrNumLock) {
         EXPECT_EQ(KeystrokeFor(c.Scancode, c.Key, c.Modifiers), c.Expected) << c.What;
 }
 
+TEST(KeystrokeFor, EveryDigitKeyOfTheTopRowAndTheKeypad) {
+    const KeyCase cases[] = {
+        {"1", SDL_SCANCODE_1, '1', KMOD_NONE, Stroke('1', 0x02)},
+        {"2", SDL_SCANCODE_2, '2', KMOD_NONE, Stroke('2', 0x03)},
+        {"3", SDL_SCANCODE_3, '3', KMOD_NONE, Stroke('3', 0x04)},
+        {"4", SDL_SCANCODE_4, '4', KMOD_NONE, Stroke('4', 0x05)},
+        {"5", SDL_SCANCODE_5, '5', KMOD_NONE, Stroke('5', 0x06)},
+        {"6", SDL_SCANCODE_6, '6', KMOD_NONE, Stroke('6', 0x07)},
+        {"7", SDL_SCANCODE_7, '7', KMOD_NONE, Stroke('7', 0x08)},
+        {"8", SDL_SCANCODE_8, '8', KMOD_NONE, Stroke('8', 0x09)},
+        {"9", SDL_SCANCODE_9, '9', KMOD_NONE, Stroke('9', 0x0A)},
+        {"0", SDL_SCANCODE_0, '0', KMOD_NONE, Stroke('0', 0x0B)},
+        {"keypad 7", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, Stroke('7', 0x47)},
+        {"keypad 8", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, Stroke('8', 0x48)},
+        {"keypad 9", SDL_SCANCODE_KP_9, SDLK_KP_9, KMOD_NUM, Stroke('9', 0x49)},
+        {"keypad 4", SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM, Stroke('4', 0x4B)},
+        {"keypad 5", SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NUM, Stroke('5', 0x4C)},
+        {"keypad 6", SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM, Stroke('6', 0x4D)},
+        {"keypad 1", SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_NUM, Stroke('1', 0x4F)},
+        {"keypad 2", SDL_SCANCODE_KP_2, SDLK_KP_2, KMOD_NUM, Stroke('2', 0x50)},
+        {"keypad 3", SDL_SCANCODE_KP_3, SDLK_KP_3, KMOD_NUM, Stroke('3', 0x51)},
+        {"keypad 0", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, Stroke('0', 0x52)},
+    };
+    for (const KeyCase& c : cases)
+        EXPECT_EQ(KeystrokeFor(c.Scancode, c.Key, c.Modifiers), c.Expected) << c.What;
+}
+
 TEST(KeystrokeFor, KeysTheProgramActsOn) {
     const KeyCase cases[] = {
         {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, Stroke(13, 0x1C)},

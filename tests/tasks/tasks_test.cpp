@@ -127,11 +127,25 @@ TEST(TasksParse, RefusesAnEmptyOrTooLargeFileInOneLine) {
 }
 
 TEST(TasksParse, ListsFiftyProblemsAndCountsTheRest) {
-    std::string file;
-    for (int i = 0; i < 70; ++i) file += "3 + 4 = 7\n";
-    const Tasks::Result result = Tasks::Parse(Bytes(file));
-    ASSERT_EQ(result.Problems.size(), 51u);
-    EXPECT_EQ(result.Problems.back().Text, "and 21 more problems");
+    // Each unmarked line is a problem, and so is the count of tasks.
+    const struct {
+        int lines;
+        size_t listed;
+        const char* last;  // nullptr: the list is whole
+    } cases[] = {
+        {70, 51, "and 21 more problems"}, {50, 51, "and 1 more problems"}, {49, 50, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string file;
+        for (int i = 0; i < c.lines; ++i) file += "3 + 4 = 7\n";
+        const Tasks::Result result = Tasks::Parse(Bytes(file));
+        ASSERT_EQ(result.Problems.size(), c.listed);
+        if (c.last)
+            EXPECT_EQ(result.Problems.back().Text, c.last);
+        else
+            for (const Tasks::Problem& problem : result.Problems)
+                EXPECT_EQ(problem.Text.find("more problems"), std::string::npos) << problem.Text;
+    }
 }
 
 TEST(TasksEncode, CentresTaskAndSolutionInNineteenByteRecords) {
