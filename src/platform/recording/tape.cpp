@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/host.h"
 
@@ -340,6 +339,10 @@ bool Parse(std::string_view text, Recording& out, std::string& error) {
         out.header.language = language;
         first = 8;
     }
+    if (out.endTick > kMaxTicks) {
+        error = "longer than a week of play, more than a replay plays";
+        return false;
+    }
     uint64_t pass = 0, tick = 0;
     for (size_t i = first; i + 1 < lines.size(); ++i) {
         Entry entry;
@@ -347,15 +350,12 @@ bool Parse(std::string_view text, Recording& out, std::string& error) {
             error = "damaged (line " + std::to_string(i + 1) + " cannot be read)";
             return false;
         }
+        // Known from the end line, read first: no more lines are kept.
+        if (out.endPass < pass || out.endTick < tick) {
+            error = "damaged (it ends before its last line)";
+            return false;
+        }
         out.entries.push_back(std::move(entry));
-    }
-    if (out.endPass < pass || out.endTick < tick) {
-        error = "damaged (it ends before its last line)";
-        return false;
-    }
-    if (out.endTick > kMaxTicks) {
-        error = "longer than a week of play, more than a replay plays";
-        return false;
     }
     if (out.endPass - pass > (out.endTick - tick + 1) * kMaxPassesPerTick) {
         error = "damaged (its end line counts more passes than its ticks can hold)";
@@ -375,18 +375,22 @@ bool Load(const std::string& path, Recording& out, std::string& error) {
                     : "cannot be read (not a file: a named pipe or a device)";
         return false;
     }
-    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
-        error = "too large to be a recording";
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        error = ec ? "cannot be read" : "too large to be a recording";
         return false;
     }
+    // Read once into one buffer of its size (one more byte shows a file
+    // that grew meanwhile).
+    std::string text(static_cast<size_t>(size) + 1, '\0');
     std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || static_cast<uintmax_t>(in.gcount()) != size) {
         error = "cannot be read";
         return false;
     }
-    return Parse(text.str(), out, error);
+    text.resize(static_cast<size_t>(size));
+    return Parse(text, out, error);
 }
 
 // ---- Writing --------------------------------------------------------------------
