@@ -343,6 +343,8 @@ bool Parse(std::string_view text, Recording& out, std::string& error) {
         error = "longer than a week of play, more than a replay plays";
         return false;
     }
+    // One entry a line, held exactly: no growth to twice the need.
+    out.entries.reserve(lines.size() - std::min(lines.size(), first + 1));
     uint64_t pass = 0, tick = 0;
     for (size_t i = first; i + 1 < lines.size(); ++i) {
         Entry entry;
