@@ -20,6 +20,7 @@ constexpr uint32_t kWaitsWithUnreadInput = 20000;  // about 18 minutes of waitin
 class WavRecorder {
 public:
     WavRecorder() = default;
+    ~WavRecorder() = default;
     WavRecorder(const WavRecorder&) = delete;
     WavRecorder& operator=(const WavRecorder&) = delete;
 
