@@ -7,8 +7,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   default: 60 s, every target
 #   FUZZ_PARALLEL=N                         targets at a time (default 1)
 #
-# Targets: archive pcx sprite animation font song lines tasks lesson script
-# recording.
+# Targets: every fuzz/TARGET_fuzz.cpp.
 # What the fuzzer keeps goes to build/fuzz/corpus/TARGET/ (kept between runs),
 # anything it finds to build/fuzz/findings/TARGET-*, the log to
 # build/fuzz/logs/TARGET.log. A finding that was mended belongs, shrunk
@@ -18,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-all=(archive pcx sprite animation font song lines tasks lesson script recording)
+mapfile -t all < <(cd fuzz && ls ./*_fuzz.cpp | sed -e 's|^\./||' -e 's/_fuzz\.cpp$//')
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 

@@ -6,7 +6,9 @@
 #     tools/. It reads the compile database of the clang build, configured
 #     here when missing. A few CPU minutes for the whole tree, spread over
 #     every core;
-#   - commit subjects are at most 72 characters long.
+#   - commit subjects are at most 72 characters long;
+#   - the lists written twice agree (scripts/check-lists.sh: fuzz targets,
+#     trace events, exit codes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -36,4 +38,5 @@ if git cat-file -e "$subjects_from^{commit}" 2>/dev/null; then
 else
   echo "subjects: not checked, the history before HEAD is not in this clone"
 fi
-count_checks lint 3 0
+scripts/check-lists.sh
+count_checks lint 4 0

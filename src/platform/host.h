@@ -1,6 +1,7 @@
 // The seam between the machine (platform.h) and the host it runs on. Only the
-// platform layer includes this: the SDL backend and the headless backend each
-// implement Host, and the runner picks one from the command line.
+// platform layer and the runner include this: the SDL backend and the
+// headless backend each implement Host (wrapped by the recording host for a
+// recording or a replay), and the runner picks one from the command line.
 #pragma once
 
 #include <cstddef>
