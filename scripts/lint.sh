@@ -29,8 +29,11 @@ fi
 # Commit subjects stay readable in a one-line log: at most 72 characters for
 # every commit after the one named here (older history is as it was).
 subjects_from=34f1d5b
+# Landed before this check saw them; history is not rewritten for a subject.
+subjects_known_long='^(a524e71)'
 if git cat-file -e "$subjects_from^{commit}" 2>/dev/null; then
-  long=$(git log --format='%h %s' "$subjects_from..HEAD" | awk '{ s = $0; sub(/^[^ ]+ /, "", s) } length(s) > 72')
+  long=$(git log --format='%h %s' "$subjects_from..HEAD" | awk '{ s = $0; sub(/^[^ ]+ /, "", s) } length(s) > 72' |
+    { grep -Ev "$subjects_known_long" || true; })
   if [ -n "$long" ]; then
     echo "$long"
     count_checks subjects 0 1 "commit subjects above are longer than 72 characters" || exit 1
