@@ -137,10 +137,10 @@ inline std::string TextAt(const Frame& frame, int x, int y, GlyphSize size) {
 // Passes everything to the headless host and keeps a frame whenever the
 // screen, the DAC or the kind of wait changed, and one per script shot.
 // Frames of busy waits (retrace reads, delays) carry the reason Retrace.
-class RecordingHost : public Machine::Host {
+class FrameCapturingHost : public Machine::Host {
 public:
-    RecordingHost(std::unique_ptr<Machine::Host> inner, std::vector<Frame>& frames,
-                  std::map<std::string, Frame>& shots)
+    FrameCapturingHost(std::unique_ptr<Machine::Host> inner, std::vector<Frame>& frames,
+                       std::map<std::string, Frame>& shots)
         : inner_(std::move(inner)), frames_(frames), shots_(shots) {}
 
     uint64_t NowUs() override { return inner_->NowUs(); }
@@ -229,9 +229,9 @@ protected:
         if (running_) Machine::Stop();
         frames_.clear();
         shots_.clear();
-        Machine::Start(
-            options, std::make_unique<RecordingHost>(Machine::CreateHeadlessHost(std::move(script)),
-                                                     frames_, shots_));
+        Machine::Start(options,
+                       std::make_unique<FrameCapturingHost>(
+                           Machine::CreateHeadlessHost(std::move(script)), frames_, shots_));
         running_ = true;
         ResetRuntime();
         ResetArchive();

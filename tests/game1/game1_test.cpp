@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "games_fixture.h"
+#include "games/games_fixture.h"
 #include "support/scene_contract.h"
 
 namespace {
