@@ -33,11 +33,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/audio/format.h"
 #include "platform/options.h"
 
 namespace Machine::Audio {
-
-constexpr uint32_t kSampleRateHz = 44100;
 
 // Power-on: speaker silent, no song, stream at frame 0 with origin 0 and no
 // latency. The music driver is installed unless options.NoMusicDriver.

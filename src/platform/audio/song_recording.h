@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio.h"
+#include "platform/audio/format.h"
 #include "platform/audio/song_renderer.h"
 
 namespace Machine::Audio {
