@@ -183,7 +183,7 @@
   }
 
   // ---- Measurements the page keeps for its tests and the measuring script.
-  var timing = { firstFrameMs: 0, firstPictureMs: 0, frames: 0, frameTimes: [], lastInputMs: 0 };
+  var timing = { firstFrameMs: 0, firstPictureMs: 0, frames: 0, frameTimes: [], frameYields: [], lastInputMs: 0 };
   window.zottelTiming = timing;
 
   // ---- Layout: the pad beside the picture (landscape) or below it
@@ -356,7 +356,9 @@
       if (lit && !timing.firstPictureMs) timing.firstPictureMs = now;
       timing.frames++;
       timing.frameTimes.push(now);
+      timing.frameYields.push(Module.yieldCounts ? Module.yieldCounts().yields : 0);
       if (timing.frameTimes.length > 64) timing.frameTimes.shift();
+      if (timing.frameYields.length > 64) timing.frameYields.shift();
     },
   };
 

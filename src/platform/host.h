@@ -26,6 +26,11 @@ public:
     virtual void Idle(IdleReason reason) = 0;
     // Lets time pass up to the given moment (a busy wait of the program).
     virtual void WaitUntil(uint64_t us) = 0;
+    // Waits for the display's next vertical retrace, due at `due` by the
+    // machine's frame clock. A host whose display keeps frames of its own (a
+    // page: the browser's) may end it at its own frame instead; the retrace
+    // begins when this returns.
+    virtual void WaitForRetrace(uint64_t due) { WaitUntil(due); }
     virtual uint32_t ClockSeed() = 0;
     // Called once by Start, after every device is at its power-on state:
     // the moment to connect the host's devices to the machine's (the sound

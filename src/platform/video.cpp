@@ -24,12 +24,17 @@ struct Video {
     size_t dacTraceLine = 0;
     bool retraceSeen = false;
     uint64_t busDebtNs = 0;
+    uint64_t framePhaseUs = 0;  // where in the host's time a frame begins
 };
 
 Video video;
 
+uint64_t IntoFrame(uint64_t us) {
+    return (us + kVgaFrameUs - video.framePhaseUs) % kVgaFrameUs;
+}
+
 bool InRetrace(uint64_t us) {
-    return us % kVgaFrameUs < kRetraceUs;
+    return IntoFrame(us) < kRetraceUs;
 }
 
 // A write to the DAC data port takes about a microsecond on the bus, so a
@@ -43,7 +48,17 @@ constexpr uint64_t kPortReadUs = 50;
 
 uint64_t TimeAfterRead(uint64_t us) {
     if (InRetrace(us)) return us + kPortReadUs;
-    return us - us % kVgaFrameUs + kVgaFrameUs;
+    return us - IntoFrame(us) + kVgaFrameUs;
+}
+
+// The retrace comes when the host shows a frame: a wait for the next one
+// that ends late or early (a page waits for the browser's own frame) finds it
+// beginning, instead of just missed, so that each wait costs one frame of
+// the host's, not two. A host whose waits end on time (the headless one)
+// keeps the phase it started with.
+void WaitForRetrace(uint64_t due) {
+    CurrentHost().WaitForRetrace(due);
+    video.framePhaseUs = NowUs() % kVgaFrameUs;
 }
 
 }  // namespace
@@ -144,7 +159,10 @@ uint8_t InPort(uint16_t port) {
     video.retraceSeen = retrace;
     Internal::NoteWait();
     if (Internal::HostAttached()) {
-        CurrentHost().WaitUntil(TimeAfterRead(now));
+        if (retrace)
+            CurrentHost().WaitUntil(TimeAfterRead(now));
+        else
+            WaitForRetrace(TimeAfterRead(now));
         DeliverDueTicks();
     }
     return retrace ? kRetraceBit : 0;

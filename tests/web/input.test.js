@@ -45,6 +45,19 @@ async function assertAnswering(view, what) {
   assert.ok(longest < 1000, `after ${what} the page drew no frame for ${Math.round(longest)} ms`);
 }
 
+// The title while its first letters are spelled, one shot a letter (9 ticks
+// each, from tick 53): the page is caught at whichever it shows first.
+const titleShots = [0, 1, 2, 3, 4, 5].flatMap((i) => [i ? 'ticks 9' : 'ticks 57', `shot title${i}`]);
+async function titleSpelled(view, reference) {
+  const until = Date.now() + 30000;
+  while (Date.now() < until) {
+    const shown = await web.shownPicture(view);
+    for (let i = 0; i < 6; ++i) if (web.differingPixels(shown, reference[`title${i}`]) === 0) return;
+    await view.page.waitForTimeout(20);
+  }
+  throw new Error('the page never showed the title being spelled');
+}
+
 // Two fingers on the picture, moving apart.
 async function pinch(view) {
   const a = await web.pagePoint(view, [harmless[0] - 10, harmless[1]]);
@@ -192,12 +205,12 @@ for (const mode of modes) {
   test(`measures: logo and title: every input, then a click, ${mode.name}`, async () => {
     const visit = new Visit(mode);
     visit.inputsOnly();  // the first during the logo's fade
-    visit.step((view, reference) => web.waitForPicture(view, reference.title, 'the title being spelled', 30000));
+    visit.step((view, reference) => titleSpelled(view, reference));
     visit.inputsOnly();
     // The headless runner gets the clicks among them (Enter without a
     // mouse) later, while the title is spelled: they wait for the options
     // screen there too.
-    visit.script.unshift('ticks 64', 'shot title');
+    visit.script.unshift(...titleShots);
     visit.settle(`the options screen after inputs on the logo and title, ${mode.name}`);
     visit.click(effects, 'effects');
     visit.expect(`"effekte an" after inputs on the logo and title, ${mode.name}`);

@@ -30,6 +30,30 @@ test('measures: the page shows the logo, then a tap on "start" reaches the menu'
   await view.context.close();
 });
 
+// A fade's passes each wait for a retrace, and one in progress is not a new
+// one to wait for: in the page too the logo fades in within about the ticks
+// it takes in the headless trace, not a browser frame or more per pass.
+test('the logo fades in about as fast as in the headless trace', async () => {
+  // The fade in's 18 passes: the first two black, the last the full palette.
+  const passes = web.headlessTrace(['ticks 10']).filter((line) => / dac 0 256$/.test(line)).slice(0, 18);
+  const traceTicks = Number(passes[17].trim().split(' ')[0]) - Number(passes[2].trim().split(' ')[0]);
+  const view = await web.openPage(session);
+  await web.waitForPicture(view, logo, 'the logo');
+  const [frames, yields] = await view.page.evaluate(() => [zottelTiming.frameTimes, zottelTiming.frameYields]);
+  const firstLit = frames.indexOf(await view.page.evaluate(() => zottelTiming.firstPictureMs));
+  let last = firstLit;
+  while (last + 1 < frames.length && frames[last + 1] - frames[last] < 500) ++last;
+  const pageTicks = (frames[last] - frames[firstLit]) * 18.2065 / 1000;
+  const steps = last - firstLit + 1;
+  assert.ok(steps >= 10, `the fade showed ${steps} steps`);
+  // Each pass gives the browser its frame once or twice (before, a missed
+  // retrace meant waiting again: some fifteen times a pass).
+  const yielded = yields[last] - yields[firstLit];
+  assert.ok(yielded <= 3 * steps, `the fade gave the thread back ${yielded} times in ${steps} steps`);
+  assert.ok(pageTicks <= 3 * (traceTicks + 1), `the fade took ${pageTicks.toFixed(1)} ticks, ${traceTicks} headless`);
+  await view.context.close();
+});
+
 // The options screen does not forget clicks: a tap that came as two clicks
 // would switch the effects on and off again; one at another place would
 // show the pointer elsewhere.
@@ -78,7 +102,7 @@ for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tablet
     const viewport = view.page.viewportSize();
     const keys = await view.page.locator('#pad button').evaluateAll((buttons) =>
       buttons.map((b) => { const k = b.getBoundingClientRect(); return { x: k.x, y: k.y, width: k.width, height: k.height }; }));
-    assert.strictEqual(keys.length, 11);
+    assert.strictEqual(keys.length, 12);
     for (const key of keys) {
       assert.ok(key.width >= 48 && key.height >= 48, `a key of ${key.width} x ${key.height}`);
       assert.ok(key.x >= 0 && key.y >= 0 && key.x + key.width <= viewport.width && key.y + key.height <= viewport.height,
@@ -93,6 +117,29 @@ for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tablet
     await view.context.close();
   });
 }
+
+// Spiel 4's places take a space ("counts as nothing"): the pad has a key
+// for it, and the game takes it as the space bar.
+test('spiel 4 answered on the pad with a space', async () => {
+  const game4 = [80, 100];
+  const typed = ['leer', '1', 'leer', '2'];
+  const script = ['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1', 'shot menu',
+                  `click ${game4.join(' ')}`, 'wait', 'ticks 1', 'shot task'];
+  typed.forEach((key, i) => script.push(`key ${key === 'leer' ? 'space' : key}`, 'wait', 'ticks 1', `shot place${i}`));
+  const reference = web.headlessShots(script, { seed: 5 });
+  assert.notStrictEqual(web.differingPixels(reference.task, reference.place0), 0, 'the space shows');
+  const view = await web.openPage(session, { device: 'phonePortrait', query: '?seed=5' });
+  await web.waitForPicture(view, reference.options, 'the options screen');
+  await web.tap(view, web.places.start);
+  await web.waitForPicture(view, reference.menu, 'the menu', 30000);
+  await web.tap(view, game4);
+  await web.waitForPicture(view, reference.task, 'spiel 4, first task', 30000);
+  for (const [i, key] of typed.entries()) {
+    await web.padKey(view, key);
+    await web.waitForPicture(view, reference[`place${i}`], `spiel 4 after "${key}"`, 30000);
+  }
+  await view.context.close();
+});
 
 test('on a computer without touch the pad starts hidden', async () => {
   const view = await web.openPage(session);

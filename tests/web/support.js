@@ -81,6 +81,17 @@ function headlessShots(script, { seed = 1, options = [] } = {}) {
   return shots;
 }
 
+// The trace of a headless run, one line a list entry ("  TICK event ...").
+function headlessTrace(script, { seed = 1 } = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zottel-web-'));
+  fs.writeFileSync(path.join(dir, 'run.script'), script.join('\n') + '\n');
+  execFileSync(nativeZottel, ['--headless', '--seed', String(seed), '--script', path.join(dir, 'run.script'),
+                              '--trace', path.join(dir, 'run.trace')], { stdio: 'pipe' });
+  const lines = fs.readFileSync(path.join(dir, 'run.trace'), 'latin1').split('\n');
+  fs.rmSync(dir, { recursive: true, force: true });
+  return lines;
+}
+
 function game1Tasks(seed) {
   return execFileSync(answersTool, [String(seed)], {
     env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
@@ -203,10 +214,11 @@ async function click(view, place) {
 }
 
 async function padKey(view, key) {
-  await view.page.locator(`#pad button[data-key="${key === 'weiter' ? 13 : key.charCodeAt(0)}"]`).tap();
+  const code = key === 'weiter' ? 13 : key === 'leer' ? 32 : key.charCodeAt(0);
+  await view.page.locator(`#pad button[data-key="${code}"]`).tap();
 }
 
 module.exports = {
-  places, decodePng, headlessShots, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
+  places, decodePng, headlessShots, headlessTrace, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
   shownPicture, differingPixels, waitForPicture, tap, click, padKey, webDir, nativeZottel,
 };

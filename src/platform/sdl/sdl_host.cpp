@@ -84,6 +84,7 @@ public:
     }
     void Idle(IdleReason reason) override;
     void WaitUntil(uint64_t until) override;
+    void WaitForRetrace(uint64_t due) override;
     void DisplayChanged() override;
     void Attached() override;
 
@@ -152,6 +153,20 @@ void SdlHost::WaitUntil(uint64_t until) {
             now = NowUs();
         }
         if (now + kSpinUs < until) Sdl::SleepUs(std::min(until - now - kSpinUs, kPumpEveryUs));
+    }
+}
+
+// A page's retrace is the browser's next frame: what changed is shown now,
+// and the wait ends when the browser has drawn it (a fade's steps each take
+// one frame, as on a monitor).
+void SdlHost::WaitForRetrace(uint64_t due) {
+    if constexpr (!Sdl::Web::kInBrowser) {
+        WaitUntil(due);
+    } else {
+        Service(due);
+        window_.Show();
+        lastRefreshUs_ = NowUs();
+        Sdl::Web::AwaitFrame();
     }
 }
 

@@ -17,6 +17,7 @@ CAdPlugDatabase* CAdPlug::database = nullptr;
 
 // Implemented by the page's side of the host (web.js).
 extern "C" void zottel_web_yield(int ms);
+extern "C" void zottel_web_await_frame();
 extern "C" void zottel_web_presented(int lit);
 extern "C" void zottel_web_prepare_audio();
 extern "C" void zottel_web_sound_wanted(int wanted);
@@ -29,6 +30,10 @@ void PrepareSdl() {
 
 void Yield(uint64_t us) {
     zottel_web_yield(static_cast<int>(us / 1000));
+}
+
+void AwaitFrame() {
+    zottel_web_await_frame();
 }
 
 void FramePresented(bool lit) {
@@ -47,13 +52,15 @@ void SoundWanted(bool wanted) {
 
 namespace {
 
-// The key that types this character on a PC keyboard: the top-row digits and
-// Enter, all the digit pad has.
+// The key that types this character on a PC keyboard: the top-row digits,
+// the space bar and Enter, all the digit pad has.
 bool PadKey(int character, SDL_Keysym& key) {
     if (character >= '1' && character <= '9')
         key.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (character - '1'));
     else if (character == '0')
         key.scancode = SDL_SCANCODE_0;
+    else if (character == ' ')
+        key.scancode = SDL_SCANCODE_SPACE;
     else if (character == '\r')
         key.scancode = SDL_SCANCODE_RETURN;
     else

@@ -17,6 +17,8 @@ void PrepareSdl();
 // Hands the thread to the browser for about us microseconds, or less when the
 // page reports input. Every yield of the program goes through here.
 void Yield(uint64_t us);
+// Hands the thread to the browser until it has drawn its next frame.
+void AwaitFrame();
 // A frame reached the canvas; lit when it shows anything but black. Lets the
 // page (and its measurements) see when the picture appears.
 void FramePresented(bool lit);
@@ -29,6 +31,7 @@ void SoundWanted(bool wanted);
 constexpr bool kInBrowser = false;
 inline void PrepareSdl() {}
 inline void Yield(uint64_t) {}
+inline void AwaitFrame() {}
 inline void FramePresented(bool) {}
 inline void PrepareAudio() {}
 inline void SoundWanted(bool) {}

@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
   $ZottelWeb: {
     wakeUp: null,
     timer: 0,
+    frame: 0,
     channel: null,
     endWatched: false,
     // How often and for how long the program gave the thread back (the
@@ -87,11 +88,22 @@ mergeInto(LibraryManager.library, {
     settle: function(promise) {
       if (promise && promise.catch) promise.catch(function() {});
     },
+    // Every yield: the first one watches for the end of the run.
+    sleeping: function(wakeUp) {
+      if (!ZottelWeb.endWatched) {
+        ZottelWeb.endWatched = true;
+        Asyncify.whenDone().then(ZottelWeb.ended);
+      }
+      ZottelWeb.wakeUp = wakeUp;
+      ZottelWeb.yields++;
+    },
     resume: function() {
       var wakeUp = ZottelWeb.wakeUp;
       if (!wakeUp) return;
       ZottelWeb.wakeUp = null;
       clearTimeout(ZottelWeb.timer);
+      if (ZottelWeb.frame) cancelAnimationFrame(ZottelWeb.frame);
+      ZottelWeb.frame = 0;
       wakeUp();
     },
   },
@@ -100,12 +112,7 @@ mergeInto(LibraryManager.library, {
   zottel_web_yield__deps: ['$Asyncify', '$ZottelWeb'],
   zottel_web_yield: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) {
-      if (!ZottelWeb.endWatched) {
-        ZottelWeb.endWatched = true;
-        Asyncify.whenDone().then(ZottelWeb.ended);
-      }
-      ZottelWeb.wakeUp = wakeUp;
-      ZottelWeb.yields++;
+      ZottelWeb.sleeping(wakeUp);
       if (ms < 1) ZottelWeb.shortYields++;
       // A wait of less than a millisecond (the speaker's steps) comes back
       // by a message as soon as the browser has done its work; a timer would
@@ -114,6 +121,17 @@ mergeInto(LibraryManager.library, {
         ZottelWeb.channel.port2.postMessage(0);
       else
         ZottelWeb.timer = setTimeout(ZottelWeb.resume, ms);
+    });
+  },
+
+  // Until the browser's next frame (a display's retrace); a hidden page gets
+  // no frames, and the timer wakes it all the same.
+  zottel_web_await_frame__deps: ['$Asyncify', '$ZottelWeb'],
+  zottel_web_await_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      ZottelWeb.sleeping(wakeUp);
+      ZottelWeb.frame = requestAnimationFrame(ZottelWeb.resume);
+      ZottelWeb.timer = setTimeout(ZottelWeb.resume, 100);
     });
   },
 
