@@ -25,7 +25,8 @@
       cannotStart: 'Zottel kann so nicht starten: {what}',
       errorCode: 'Zottel ist mit Fehler {code} beendet.',
       download: 'Aufnahme herunterladen',
-      enter: 'weiter', fullscreen: 'Vollbild', padToggle: 'Ziffern zeigen oder verbergen', pad: 'Ziffern'
+      enter: 'weiter', fullscreen: 'Vollbild', padToggle: 'Ziffern zeigen oder verbergen', pad: 'Ziffern',
+      space: 'leer', spaceKey: 'Leertaste: die Stelle bleibt leer'
     },
     en: {
       noWasm: 'This browser cannot play Zottel: it lacks WebAssembly. A current browser (Firefox, Chrome, Safari, Edge) can.',
@@ -38,7 +39,8 @@
       cannotStart: 'Zottel cannot start like this: {what}',
       errorCode: 'Zottel ended with error {code}.',
       download: 'Download the recording',
-      enter: 'next', fullscreen: 'Full screen', padToggle: 'Show or hide the digits', pad: 'Digits'
+      enter: 'next', fullscreen: 'Full screen', padToggle: 'Show or hide the digits', pad: 'Digits',
+      space: 'blank', spaceKey: 'Space: the place stays empty'
     },
     fr: {
       noWasm: 'Ce navigateur ne peut pas lancer Zottel : il lui manque WebAssembly. Un navigateur récent (Firefox, Chrome, Safari, Edge) le peut.',
@@ -51,7 +53,8 @@
       cannotStart: 'Zottel ne peut pas démarrer ainsi : {what}',
       errorCode: 'Zottel s’est terminé avec l’erreur {code}.',
       download: 'Télécharger l’enregistrement',
-      enter: 'suite', fullscreen: 'Plein écran', padToggle: 'Afficher ou masquer les chiffres', pad: 'Chiffres'
+      enter: 'suite', fullscreen: 'Plein écran', padToggle: 'Afficher ou masquer les chiffres', pad: 'Chiffres',
+      space: 'vide', spaceKey: 'Espace : la place reste vide'
     },
     es: {
       noWasm: 'Este navegador no puede jugar a Zottel: le falta WebAssembly. Un navegador actual (Firefox, Chrome, Safari, Edge) sí puede.',
@@ -64,7 +67,8 @@
       cannotStart: 'Zottel no puede empezar así: {what}',
       errorCode: 'Zottel terminó con el error {code}.',
       download: 'Descargar la grabación',
-      enter: 'seguir', fullscreen: 'Pantalla completa', padToggle: 'Mostrar u ocultar las cifras', pad: 'Cifras'
+      enter: 'seguir', fullscreen: 'Pantalla completa', padToggle: 'Mostrar u ocultar las cifras', pad: 'Cifras',
+      space: 'vacío', spaceKey: 'Espacio: la casilla queda vacía'
     },
     it: {
       noWasm: 'Questo browser non può giocare a Zottel: gli manca WebAssembly. Un browser aggiornato (Firefox, Chrome, Safari, Edge) può farlo.',
@@ -77,7 +81,8 @@
       cannotStart: 'Zottel non può partire così: {what}',
       errorCode: 'Zottel è terminato con l’errore {code}.',
       download: 'Scarica la registrazione',
-      enter: 'avanti', fullscreen: 'Schermo intero', padToggle: 'Mostra o nascondi le cifre', pad: 'Cifre'
+      enter: 'avanti', fullscreen: 'Schermo intero', padToggle: 'Mostra o nascondi le cifre', pad: 'Cifre',
+      space: 'vuoto', spaceKey: 'Spazio: la casella resta vuota'
     },
     nl: {
       noWasm: 'Deze browser kan Zottel niet spelen: WebAssembly ontbreekt. Een recente browser (Firefox, Chrome, Safari, Edge) kan het wel.',
@@ -90,7 +95,8 @@
       cannotStart: 'Zottel kan zo niet starten: {what}',
       errorCode: 'Zottel is gestopt met fout {code}.',
       download: 'Opname downloaden',
-      enter: 'verder', fullscreen: 'Volledig scherm', padToggle: 'Cijfers tonen of verbergen', pad: 'Cijfers'
+      enter: 'verder', fullscreen: 'Volledig scherm', padToggle: 'Cijfers tonen of verbergen', pad: 'Cijfers',
+      space: 'leeg', spaceKey: 'Spatie: de plek blijft leeg'
     },
     pl: {
       noWasm: 'Ta przeglądarka nie uruchomi Zottela: brakuje jej WebAssembly. Aktualna przeglądarka (Firefox, Chrome, Safari, Edge) to potrafi.',
@@ -103,7 +109,8 @@
       cannotStart: 'Zottel nie może tak wystartować: {what}',
       errorCode: 'Zottel zakończył się błędem {code}.',
       download: 'Pobierz nagranie',
-      enter: 'dalej', fullscreen: 'Pełny ekran', padToggle: 'Pokaż lub ukryj cyfry', pad: 'Cyfry'
+      enter: 'dalej', fullscreen: 'Pełny ekran', padToggle: 'Pokaż lub ukryj cyfry', pad: 'Cyfry',
+      space: 'puste', spaceKey: 'Spacja: miejsce zostaje puste'
     },
     tr: {
       noWasm: 'Bu tarayıcı Zottel’i oynatamıyor: WebAssembly desteği yok. Güncel bir tarayıcı (Firefox, Chrome, Safari, Edge) oynatabilir.',
@@ -116,7 +123,8 @@
       cannotStart: 'Zottel böyle başlayamıyor: {what}',
       errorCode: 'Zottel {code} hatasıyla kapandı.',
       download: 'Kaydı indir',
-      enter: 'devam', fullscreen: 'Tam ekran', padToggle: 'Rakamları göster veya gizle', pad: 'Rakamlar'
+      enter: 'devam', fullscreen: 'Tam ekran', padToggle: 'Rakamları göster veya gizle', pad: 'Rakamlar',
+      space: 'boş', spaceKey: 'Boşluk: yer boş kalır'
     },
     pt: {
       noWasm: 'Este navegador não consegue jogar Zottel: falta-lhe WebAssembly. Um navegador atual (Firefox, Chrome, Safari, Edge) consegue.',
@@ -129,7 +137,8 @@
       cannotStart: 'Zottel não pode começar assim: {what}',
       errorCode: 'Zottel terminou com o erro {code}.',
       download: 'Baixar a gravação',
-      enter: 'seguir', fullscreen: 'Tela cheia', padToggle: 'Mostrar ou esconder os algarismos', pad: 'Algarismos'
+      enter: 'seguir', fullscreen: 'Tela cheia', padToggle: 'Mostrar ou esconder os algarismos', pad: 'Algarismos',
+      space: 'vazio', spaceKey: 'Espaço: a casa fica vazia'
     }
   };
 
@@ -157,6 +166,8 @@
     element.setAttribute('aria-label', text(key));
   }
   document.querySelector('#pad [data-key="13"]').textContent = text('enter');
+  document.querySelector('#pad [data-key="32"]').textContent = text('space');
+  document.querySelector('#pad [data-key="32"]').setAttribute('aria-label', text('spaceKey'));
   label('fullscreen', 'fullscreen');
   label('pad-toggle', 'padToggle');
   document.getElementById('pad').setAttribute('aria-label', text('pad'));
