@@ -183,13 +183,24 @@
   }
 
   // ?seed=3&no-mouse becomes "--seed 3 --no-mouse": the program's own
-  // command line, checked by the program.
+  // command line, checked by the program. Only the options that mean
+  // something in a page are passed on; the rest (a shared link's fbclid or
+  // utm_source, ?help, ?fullscreen, the desktop's files) is named in the
+  // console and left out, so that the game still starts.
+  var PAGE_OPTIONS = ['seed', 'no-mouse', 'square-pixels', 'lang', 'lesson', 'record', 'heap',
+                      'no-music-driver', 'tasks'];
   function argumentsFromAddress(search) {
     var args = [];
+    var ignored = [];
     new URLSearchParams(search).forEach(function (value, name) {
+      if (PAGE_OPTIONS.indexOf(name) < 0) {
+        ignored.push(name);
+        return;
+      }
       args.push('--' + name);
       if (value !== '') args.push(value);
     });
+    if (ignored.length) console.info('Zottel: not for the game, left out: ' + ignored.join(', '));
     return args;
   }
 

@@ -210,6 +210,15 @@ test('a file that cannot be downloaded is named in one line', async () => {
   }
 });
 
+// A link shared through a messenger gets parameters of its own; options that
+// make no sense in a page are left out too: the game starts all the same.
+test('parameters that are not the game\'s are left out and named in the console', async () => {
+  const view = await web.openPage(session, { query: '?fbclid=abc&utm_source=chat&help&fullscreen&seed=2' });
+  await web.waitForPicture(view, logo, 'the logo');
+  assert.ok(view.log.some((line) => /left out: fbclid, utm_source, help, fullscreen$/.test(line)), view.log.join('\n'));
+  await view.context.close();
+});
+
 test('an option the program refuses ends the run with its message on the page', async () => {
   const view = await web.openPage(session, { query: '?seed=x' });
   assert.match(await messageOf(view), /--seed needs a whole number/);
