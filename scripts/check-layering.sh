@@ -66,7 +66,7 @@ module_of() {
     zar/*) module=zar ;;
     base/*) module=base ;;
     runner/*) module=runner ;;
-    tasks/*) module=parser ;;
+    tasks/*|results/*) module=parser ;;
     *) module="" ;;
   esac
 }

@@ -162,9 +162,12 @@ void WalkBack() {
 
 void PlayTask() {
     scene.Task = MakeEquationTask();
+    const std::string asked = scene.Task.Puzzle;
     ShowPuzzle();
+    ReportTask(asked);
     StartEntryClock();
     EnterDigits();
+    ReportAnswer(TypedPlaces(asked, scene.Task.Puzzle), scene.Task.Puzzle == scene.Task.Solution);
     WalkRight();
     Jump();
     RevealSolution();
@@ -174,6 +177,7 @@ void PlayTask() {
 
 // The rating stands while the figure walks off to the right, until a key.
 void ShowRating() {
+    ReportRating(RatingWord(scene.Right));
     const std::string_view word = Translate(RatingWord(scene.Right));
     DiscardWaitingKeys();
     do {

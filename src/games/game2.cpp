@@ -84,7 +84,9 @@ void PlayTask(int16_t number) {
     WalkToTarget();
     task = MakeThreeNumberTask();
     DrawTaskFrame();
+    ReportTask(task.NumbersLine + ": " + task.Pattern);
     EnterDigits();
+    ReportAnswer(task.Pattern, TypedEquationIsRight());
     JudgePushAnswer(TypedEquationIsRight(), task.Solution, kNumbersLineY);
 }
 

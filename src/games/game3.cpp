@@ -27,6 +27,18 @@ struct Game3State {
 };
 
 Game3State scene;
+// The board before its numbers were taken out: what each "?" stood for.
+GridTable fullGrid{};
+
+// A row of the board as its sum: 3+?+4=12.
+std::string RowText(int16_t row) {
+    std::string text;
+    for (int16_t c = 0; c < GridColumns; ++c) {
+        if (c > 0) text += '+';
+        text += SumGrid[c][row] == 0 ? "?" : NumberToText(SumGrid[c][row]);
+    }
+    return text + "=" + NumberToText(SumGrid[GridColumns][row]);
+}
 
 bool AnyCellMissing() {
     for (int16_t c = 0; c < GridColumns; ++c)
@@ -60,12 +72,15 @@ void StartScene() {
 void FillCell(int16_t column, int16_t row) {
     if (SumGrid[column][row] != 0) return;
     MarkCell(column, row);
+    ReportTask(RowText(row));
     DiscardWaitingKeys();
     uint8_t key = 0;
     do {
         key = NextKey();
     } while (key < '1' || key > '9');
     SumGrid[column][row] = static_cast<int16_t>(key - '0');
+    ReportBoardAnswer(std::string(1, static_cast<char>(key)),
+                      SumGrid[column][row] == fullGrid[column][row]);
 }
 
 // A click beside the value cells leaves the pointer shown; the second
@@ -108,6 +123,7 @@ void ShowEnding() {
     HidePointer();
     DiscardWaitingKeys();
     DrawBackground();
+    ReportRating(GridRatingWord(scene.Right, SumCount()));
     DrawRatingWord(Translate(GridRatingWord(scene.Right, SumCount())));
     const bool allRight = scene.Right == SumCount();
     if (allRight)
@@ -125,6 +141,7 @@ void ShowEnding() {
 
 void MakeMissingNumberGrid() {
     FillSumGrid(LessonFor(3, ExpertMode));
+    fullGrid = SumGrid;
     for (int16_t blank = 0; blank < GridColumns; ++blank) {
         const int16_t c = RandomBelow(GridColumns);
         const int16_t r = RandomBelow(GridRows);
@@ -145,6 +162,7 @@ int16_t Game3RightSums() {
 
 void ResetGame3() {
     scene = Game3State{};
+    fullGrid = GridTable{};
 }
 
 void RunGame3() {

@@ -105,6 +105,12 @@ void DrawFractionTask(bool withSolution) {
         DrawString(kResultX, kDenominatorY, MainFont, NumberToText(result.Denominator));
 }
 
+// The task as a line: 3/4+1/2.
+std::string FractionTaskText(const FractionTask& task) {
+    return NumberToText(task.P) + "/" + NumberToText(task.Q) + kOperators[task.Op] +
+           NumberToText(task.R) + "/" + NumberToText(task.S);
+}
+
 void StartScene() {
     StartSceneSong("Zottel4.CMF");
     scene = Game4State{};
@@ -244,9 +250,11 @@ void PlayTask() {
     scene.Numerator = kUntyped;
     scene.Denominator = kUntyped;
     ShowTask();
+    ReportTask(FractionTaskText(scene.Task));
     StartEntryClock();
     EnterFraction();
     const bool right = IsRightFraction(scene.Task, scene.Numerator, scene.Denominator);
+    ReportAnswer(scene.Numerator + "/" + scene.Denominator, right);
     if (right) ++scene.Right;
     ++scene.Tasks;
     PlayAnswerSound(right);
@@ -262,6 +270,7 @@ void PlayTask() {
 
 // The last task stays on the screen above the word.
 void ShowRating() {
+    ReportRating(FractionRatingWord(scene.Right));
     const std::string_view word = Translate(FractionRatingWord(scene.Right));
     DrawString(CenteredLeft(kRatingCentreX, MainFont, word), kRatingY, MainFont, word);
     PresentRect(0, 120, 319, 140);

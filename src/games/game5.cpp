@@ -68,8 +68,12 @@ bool AskStation(int16_t i) {
     const int16_t digits = task.V[i] >= 10 ? 2 : 1;
     for (;;) {
         RunRace(Board());
+        const int16_t before = static_cast<int16_t>(i - 1);
+        ReportTask(NumberToText(task.V[before]) + StepText(task, before) + "=" +
+                   std::string(static_cast<size_t>(digits), '?'));
         task.A[i] = EnterAnswer(kStationAt[i].X, kStationAt[i].Y, digits, MainFont, "");
         const bool right = task.A[i] == task.V[i];
+        ReportAnswer(EntryTimedOut() ? "" : NumberToText(task.A[i]), right);
         if (!right) {
             RewardWorm();
             PlayAnswerSound(false);

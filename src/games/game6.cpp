@@ -48,9 +48,12 @@ void StartScene() {
 // worm has passed the finish still lets the figure run.
 bool AskStep(int16_t i) {
     RunRace();
+    ReportTask(OuterPrompt(task, i) + std::string(static_cast<size_t>(AnswerDigits(i)), '?') + "=" +
+               NumberToText(task.V[1]));
     const int16_t answer = EnterAnswer(kNumberAt[i].X, kNumberAt[i].Y, AnswerDigits(i), MainFont,
                                        OuterPrompt(task, i));
     const bool right = answer == task.D[i];
+    ReportAnswer(EntryTimedOut() ? "" : NumberToText(answer), right);
     if (right)
         RewardFigure();
     else

@@ -96,9 +96,13 @@ void StartScene() {
 bool PlayTask() {
     WalkToTarget();
     if (!ChoosePair()) return false;
+    const std::string asked = scene.Pair.Task;
     DrawTaskFrame();
+    ReportTask(asked);
     EnterDigits();
-    JudgePushAnswer(scene.Pair.Task == scene.Pair.Solution, scene.Pair.Solution, kTaskLineY);
+    const bool right = scene.Pair.Task == scene.Pair.Solution;
+    ReportAnswer(TypedPlaces(asked, scene.Pair.Task), right);
+    JudgePushAnswer(right, scene.Pair.Solution, kTaskLineY);
     return true;
 }
 

@@ -41,6 +41,8 @@ void StartScene() {
     CountSums();
     FigureY = ClimbHeight(scene.Right, SumCount());
     ShowFirstBoardFrame();
+    // The one task is the whole board, shuffled by that many exchanges.
+    ReportTask(NumberToText(scene.Shuffles));
 }
 
 void ExchangeCells(int16_t c1, int16_t r1, int16_t c2, int16_t r2) {
@@ -78,6 +80,8 @@ void ShowEnding() {
     HidePointer();
     DiscardWaitingKeys();
     DrawBackground();
+    ReportBoardAnswer(NumberToText(scene.Moves), true);
+    ReportRating(SwapRatingWord(scene.Shuffles, scene.Moves));
     DrawRatingWord(Translate(SwapRatingWord(scene.Shuffles, scene.Moves)));
     DrawAnimation(ClimbingFigure(), kFigureX, FigureY, AnimStep);
     PresentFullScreen();

@@ -6,6 +6,7 @@
 #include "devices/music.h"
 #include "devices/runtime/runtime.h"
 #include "graphics/screen.h"
+#include "platform/platform.h"
 
 bool ExpertMode = false;
 bool TimedMode = false;
@@ -181,6 +182,40 @@ void PlayAnswerSound(bool right) {
         PlayRightSound();
     else
         PlayWrongSound();
+}
+
+namespace {
+
+void ReportAnswerAs(std::string_view typed, Machine::Outcome outcome) {
+    Machine::Report({.Kind = Machine::FactKind::Answer, .Result = outcome, .Text = typed});
+}
+
+}  // namespace
+
+void ReportTask(std::string_view shown) {
+    Machine::Report({.Kind = Machine::FactKind::Task, .Text = shown});
+}
+
+void ReportAnswer(std::string_view typed, bool right) {
+    using Machine::Outcome;
+    ReportAnswerAs(typed, right             ? Outcome::Right
+                          : EntryTimedOut() ? Outcome::TimedOut
+                                            : Outcome::Wrong);
+}
+
+void ReportBoardAnswer(std::string_view typed, bool right) {
+    ReportAnswerAs(typed, right ? Machine::Outcome::Right : Machine::Outcome::Wrong);
+}
+
+void ReportRating(std::string_view word) {
+    Machine::Report({.Kind = Machine::FactKind::Rating, .Text = word});
+}
+
+std::string TypedPlaces(std::string_view pattern, std::string_view filled) {
+    std::string typed;
+    for (size_t i = 0; i < pattern.size() && i < filled.size(); ++i)
+        if (pattern[i] == '?') typed += filled[i];
+    return typed;
 }
 
 void ResetGameKit() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "games/games.h"
@@ -105,6 +106,21 @@ uint8_t WaitForDigit(ClockPass pass = ClockPass::Step);
 
 // PlayRightSound or PlayWrongSound (silent, and no pause, with effects off).
 void PlayAnswerSound(bool right);
+
+// ---- Reports ----------------------------------------------------------------------
+
+// What the scene poses and how the child answered, reported to the platform
+// (Machine::Report) for whoever listens; nothing on the screen changes.
+// A task as shown, "?" for each digit to type.
+void ReportTask(std::string_view shown);
+// The answer to the task last reported, as typed ("?" where no digit came).
+// Right, else timed out when the entry ran out of time, else wrong.
+void ReportAnswer(std::string_view typed, bool right);
+// The same for a board that has no time limit: never timed out.
+void ReportBoardAnswer(std::string_view typed, bool right);
+void ReportRating(std::string_view word);
+// The characters of filled that stand where pattern has a "?".
+std::string TypedPlaces(std::string_view pattern, std::string_view filled);
 
 // Back to the state at program start (tests). Forgets loaded blocks without
 // releasing them.

@@ -1,5 +1,7 @@
 // What the monitor shows: video memory through the DAC, and screenshots.
+#ifndef ZOTTEL_NO_PNG
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <vector>
@@ -24,6 +26,12 @@ void RenderScreenRgb(uint8_t* rgb) {
     }
 }
 
+#ifdef ZOTTEL_NO_PNG
+// A build without --shots never takes one.
+bool WriteScreenshot(const std::string&) {
+    return false;
+}
+#else
 bool WriteScreenshot(const std::string& path) {
     std::vector<uint8_t> rgb(size_t{kVideoBytes} * 3);
     RenderScreenRgb(rgb.data());
@@ -45,5 +53,6 @@ bool WriteScreenshot(const std::string& path) {
     png_destroy_write_struct(&png, &info);
     return ok && output.Commit(error);
 }
+#endif
 
 }  // namespace Machine

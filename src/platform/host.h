@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,12 @@ uint64_t NextTickUs();
 uint64_t IdleEndUs(IdleReason reason, uint64_t nowUs);
 // Delivers every timer tick due at NowUs (calls the handler in vector 8).
 void DeliverDueTicks();
+
+// Hears every Report of the program from now on, with the timer ticks
+// delivered since Start; nullptr: nobody. The listener lives beyond the run:
+// Start and Stop leave it as it is. A listener may end the run (FailOutput).
+using ReportListener = std::function<void(const Fact& fact, uint64_t ticks)>;
+void ListenToReports(ReportListener listener);
 
 // Lines of the in-memory trace (Options.KeepTrace or TracePath).
 const std::vector<std::string>& TraceLines();

@@ -175,6 +175,28 @@ struct ProgramEnd {
 // Ends the run at once with that exit code.
 [[noreturn]] void Exit(int code);
 
+// ---- Report -----------------------------------------------------------------------
+
+// What the program poses the child and how it was answered, told to whoever
+// listens on the host's side (a session's results). With nobody listening a
+// report costs nothing, and it never reaches the trace or a recording: a run
+// with a listener goes exactly as one without.
+enum class FactKind : uint8_t {
+    Exercise,     // an exercise begins: Number 1 to 8, Text its modes ("experte zeit ein")
+    Task,         // a task is shown: Text as on the screen, "?" for each digit to type
+    Answer,       // the answer to the task last shown: Text as typed, Outcome
+    Rating,       // the rating word shown: Text
+    ExerciseEnd,  // the exercise has ended, back to the menu
+};
+enum class Outcome : uint8_t { None, Right, Wrong, TimedOut };
+struct Fact {
+    FactKind Kind = FactKind::Task;
+    int16_t Number = 0;
+    Outcome Result = Outcome::None;
+    std::string_view Text;
+};
+void Report(const Fact& fact);
+
 // ---- Trace ------------------------------------------------------------------------
 
 // Adds one line to the run's event log (tick time first). Cheap when no

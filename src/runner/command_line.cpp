@@ -14,7 +14,9 @@ struct Number {
     uint32_t CommandLine::*field;
     uint32_t least;
 };
-using Field = std::variant<bool CommandLine::*, std::string CommandLine::*, Number>;
+// A list takes the option once more each time it is given.
+using Field = std::variant<bool CommandLine::*, std::string CommandLine::*, Number,
+                           std::vector<std::string> CommandLine::*>;
 
 // One row per option: the usage text is made from this table too.
 struct Option {
@@ -28,7 +30,9 @@ using C = CommandLine;
 const Option kOptions[] = {
     {"--headless", "", "no window: virtual time, input from --script", &C::Headless},
     {"--script", "FILE", "scripted input (see docs/script.md)", &C::ScriptPath},
+#ifndef ZOTTEL_NO_PNG
     {"--shots", "DIR", "folder for the script's screenshots", &C::ShotsDir},
+#endif
     {"--trace", "FILE", "write the event log (see docs/trace.md)", &C::TracePath},
     {"--wav", "FILE", "headless: write what the run sounded like", &C::WavPath},
     {"--heap", "BYTES", "free memory at start (default 573440)", Number{&C::HeapBytes, 1}},
@@ -41,6 +45,8 @@ const Option kOptions[] = {
      &C::LessonPath},
     {"--lang", "CODE", "the texts' language (de, en, fr, ...; default: the desktop's, headless de)",
      &C::Language},
+    {"--results", "FILE", "write what the child did: a page, or a table for FILE.csv (or both)",
+     &C::ResultsPaths},
     {"--square-pixels", "", "no 4:3 stretch of the picture", &C::SquarePixels},
     {"--fullscreen", "", "start in fullscreen (Alt+Enter or F11 toggles)", &C::Fullscreen},
     {"--record", "FILE", "write the session down, to replay it (docs/recording.md)",
@@ -68,6 +74,9 @@ std::string Store(const Option& option, std::string_view value, CommandLine& lin
     if (auto* text = std::get_if<std::string C::*>(&option.field)) {
         if (value.empty()) return "needs a value that is not empty";
         line.*(*text) = value;
+    } else if (auto* list = std::get_if<std::vector<std::string> C::*>(&option.field)) {
+        if (value.empty()) return "needs a value that is not empty";
+        (line.*(*list)).emplace_back(value);
     } else if (auto* number = std::get_if<Number>(&option.field)) {
         if (!ParseNumber(value, number->least, line.*(number->field)))
             return "needs a whole number from " + std::to_string(number->least) + " to 4294967295";

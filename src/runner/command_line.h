@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/options.h"
 
@@ -14,13 +15,14 @@ namespace Runner {
 // The machine's options, the host's, and the runner's own.
 struct CommandLine : Machine::Options, Machine::HostOptions {
     bool Headless = false;
-    std::string TasksPath;             // a teacher's tasks for game 7
-    std::string LessonPath;            // a teacher's lesson (docs/lessons.md)
-    std::string LessonName;            // its name, once it has been read
-    std::string RecordPath;            // write down what the host gives the machine
-    std::string ReplayPath;            // play a recording back (a path, or a demo's name)
-    bool AnyData = false;              // replay a recording made on other data
-    std::set<std::string_view> Given;  // the options the command line named
+    std::string TasksPath;                  // a teacher's tasks for game 7
+    std::string LessonPath;                 // a teacher's lesson (docs/lessons.md)
+    std::string LessonName;                 // its name, once it has been read
+    std::string RecordPath;                 // write down what the host gives the machine
+    std::string ReplayPath;                 // play a recording back (a path, or a demo's name)
+    bool AnyData = false;                   // replay a recording made on other data
+    std::vector<std::string> ResultsPaths;  // what the child did: a page, a table
+    std::set<std::string_view> Given;       // the options the command line named
 };
 
 void PrintUsage(std::ostream& out);

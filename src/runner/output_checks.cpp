@@ -29,8 +29,9 @@ std::vector<Output::Named> Inputs(const CommandLine& line, const std::string& re
 
 bool CheckOutputs(const CommandLine& line, const std::string& recordingPath) {
     std::vector<Output::Named> others = Inputs(line, recordingPath);
-    const Output::Named outputs[] = {
+    std::vector<Output::Named> outputs = {
         {"--trace", line.TracePath}, {"--record", line.RecordPath}, {"--wav", line.WavPath}};
+    for (const std::string& path : line.ResultsPaths) outputs.push_back({"--results", path});
     for (const Output::Named& output : outputs) {
         // A device (/dev/null, a terminal) takes any number of outputs.
         std::error_code error;
@@ -45,6 +46,15 @@ bool CheckOutputs(const CommandLine& line, const std::string& recordingPath) {
     if (!Machine::CheckOutputs(line, line, error)) {
         Complain(error);
         return false;
+    }
+    // The results are written first when the run starts: here only a new
+    // file is made beside each and dropped again.
+    for (const std::string& path : line.ResultsPaths) {
+        Output::File file;
+        if (!file.Open({"--results", path}, error)) {
+            Complain(error);
+            return false;
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "runner/language_setup.h"
 #include "runner/output_checks.h"
 #include "runner/replay_setup.h"
+#include "runner/results_output.h"
 #include "runner/tasks_setup.h"
 #include "shell/main_sequence.h"
 
@@ -13,12 +14,22 @@ namespace Runner {
 int Main(int argc, char** argv) {
     CommandLine line;
     if (!ParseCommandLine(argc, argv, line) || !UseTasks(line) || !UseLanguage(line)) return 2;
+    if (const std::string why = ResultsConflict(line); !why.empty()) {
+        Complain(why);
+        return 2;
+    }
     Machine::Tape::Recording recording;
     if (!line.ReplayPath.empty() && !LoadReplay(line, recording)) return 2;
     if (!CheckOutputs(line, ReplayFile(line))) return 2;
     std::unique_ptr<Machine::Host> host = CreateHost(line, std::move(recording));
     if (!host) return 2;
-    return Machine::Run(line, std::move(host), RunProgram);
+    std::string error;
+    std::unique_ptr<ResultsOutput> results;
+    if (!line.ResultsPaths.empty() && !(results = OpenResults(line, error))) {
+        Complain(error);
+        return 2;
+    }
+    return RunWithResults(line, std::move(host), results.get());
 }
 
 }  // namespace Runner

@@ -1,5 +1,6 @@
 #include "shell/menu.h"
 
+#include <string>
 #include <string_view>
 
 #include "devices/music.h"
@@ -7,6 +8,7 @@
 #include "games/games.h"
 #include "graphics/graphics.h"
 #include "graphics/texts.h"
+#include "platform/platform.h"
 #include "shell/click.h"
 #include "shell/stages.h"
 
@@ -110,6 +112,20 @@ void RunMenuCycle() {
 
 }  // namespace
 
+namespace {
+
+// The exercise between the reports of its start (with the modes it plays in)
+// and its end.
+void RunExercise(int16_t item) {
+    const std::string modes =
+        std::string(ExpertMode ? "experte" : "normal") + (TimedMode ? " zeit ein" : " zeit aus");
+    Machine::Report({.Kind = Machine::FactKind::Exercise, .Number = item, .Text = modes});
+    Exercises[item]();
+    Machine::Report({.Kind = Machine::FactKind::ExerciseEnd, .Number = item, .Text = {}});
+}
+
+}  // namespace
+
 void ResetMenu() {
     ItemX.fill(0);
     ItemY.fill(0);
@@ -124,6 +140,6 @@ void RunMenuStage() {
     TimedMode = false;
     do {
         RunMenuCycle();
-        if (ChosenItem != kLeaveMenu) Exercises[ChosenItem]();
+        if (ChosenItem != kLeaveMenu) RunExercise(ChosenItem);
     } while (ChosenItem != kLeaveMenu);
 }

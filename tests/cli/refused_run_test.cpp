@@ -58,12 +58,13 @@ TEST_F(RefusedRunTest, LeavesNoNewFileBehind) {
     };
     for (const auto& [options, words] : cases) {
         SCOPED_TRACE(words);
-        std::vector<std::string> args{"--headless", "--trace", "new.trace", "--wav", "new.wav"};
+        std::vector<std::string> args{"--headless", "--trace",   "new.trace",   "--wav",
+                                      "new.wav",    "--results", "new.results"};
         args.insert(args.end(), options.begin(), options.end());
         const RunResult run = RunZottel(args, dir_);
         EXPECT_EQ(run.Code, 2);
         EXPECT_NE(run.Err.find(words), std::string::npos) << run.Err;
-        for (const char* name : {"new.trace", "new.wav", "new.zrec"})
+        for (const char* name : {"new.trace", "new.wav", "new.zrec", "new.results"})
             EXPECT_FALSE(fs::exists(dir_ + "/" + name)) << name;
     }
     // Files that were there before a refused run stay.

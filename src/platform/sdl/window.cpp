@@ -1,6 +1,8 @@
 #include "platform/sdl/window.h"
 
+#ifndef ZOTTEL_NO_PNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +74,10 @@ bool Window::Open(bool squarePixels, bool fullscreen, std::string& error) {
     return true;
 }
 
+#ifdef ZOTTEL_NO_PNG
+// The page shows its own icons.
+void Window::SetIcon(const std::string&) {}
+#else
 void Window::SetIcon(const std::string& pngPath) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -91,6 +97,7 @@ void Window::SetIcon(const std::string& pngPath) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
 }
+#endif
 
 void Window::Invalidate() {
     Layout();

@@ -1,0 +1,132 @@
+#include "results/texts.h"
+
+#include <array>
+#include <cstdio>
+
+namespace Results {
+namespace {
+
+constexpr std::array<std::string_view, kExercises + 1> kDescriptions{
+    "",
+    "die fehlende Zahl einer Gleichung",
+    "eine Gleichung aus drei Zahlen",
+    "die fehlenden Zahlen eines Summengitters",
+    "Brüche rechnen",
+    "der Ring aus Plus- und Minusschritten",
+    "die Schritte zur Zahl in der Mitte",
+    "die fehlenden Ziffern einer Aufgabenzeile",
+    "ein Summengitter durch Tauschen ordnen"};
+
+bool IsOperator(int exercise, char c) {
+    // In the fractions the "/" is the fraction's bar, not an operator.
+    return c == '+' || c == '-' || c == '*' || c == '=' || (c == '/' && exercise != 4);
+}
+
+std::string OperatorText(char c, bool ascii) {
+    if (c == '*') return ascii ? "*" : "\xC2\xB7";
+    if (c == '/') return ":";
+    return std::string(1, c);
+}
+
+// Operators with one space each side, other runs of spaces made one.
+std::string Spaced(int exercise, std::string_view text, bool ascii) {
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (c == ' ') {
+            space = true;
+        } else if (IsOperator(exercise, c)) {
+            out += (out.empty() ? "" : " ") + OperatorText(c, ascii) + " ";
+            space = false;
+        } else {
+            if (space && !out.empty() && out.back() != ' ') out += ' ';
+            out += c;
+            space = false;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+bool HasDigit(std::string_view text) {
+    for (char c : text)
+        if (c >= '0' && c <= '9') return true;
+    return false;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) out += c >= ' ' && c <= '~' ? c : '?';
+    return out;
+}
+
+std::string ExerciseTitle(int number) {
+    return "spiel " + std::to_string(number);
+}
+
+std::string_view ExerciseDescription(int number) {
+    return number >= 1 && number <= kExercises ? kDescriptions[static_cast<size_t>(number)] : "";
+}
+
+std::string ModesText(std::string_view modes) {
+    const size_t space = modes.find(' ');
+    if (space == std::string_view::npos) return std::string(modes);
+    return std::string(modes.substr(0, space)) + ", " + std::string(modes.substr(space + 1));
+}
+
+std::string TaskText(int exercise, std::string_view task, bool ascii) {
+    if (exercise == 8) return "das Gitter mit " + std::string(task) + " Tauschen gemischt";
+    return Spaced(exercise, task, ascii);
+}
+
+std::string TypedText(int exercise, std::string_view typed, bool ascii) {
+    if (exercise == 8) return std::string(typed) + " Tausche";
+    if (!HasDigit(typed)) return {};
+    if (exercise == 4) {
+        std::string places;
+        for (char c : typed)
+            if (c != ' ') places += c;
+        return places;
+    }
+    return Spaced(exercise, typed, ascii);
+}
+
+std::string TypedPhrase(int exercise, std::string_view typed, bool ascii) {
+    if (exercise == 8) return "gelöst mit " + TypedText(exercise, typed, ascii);
+    if (!HasDigit(typed)) return "nichts getippt";
+    return "getippt " + TypedText(exercise, typed, ascii);
+}
+
+std::string_view OutcomeWord(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Right:
+            return "richtig";
+        case Outcome::TimedOut:
+            return "Zeit um";
+        default:
+            return "falsch";
+    }
+}
+
+std::string SecondsText(uint64_t ticks, char decimal) {
+    // The timer's 1,193,182 Hz over 65,536, rounded to tenths of a second.
+    const uint64_t tenths = (ticks * 655360 + 1193182 / 2) / 1193182;
+    return std::to_string(tenths / 10) + decimal + std::to_string(tenths % 10);
+}
+
+std::string ClockAfter(std::string_view started, uint64_t ticks) {
+    unsigned hour = 0, minute = 0, second = 0;
+    if (started.size() < 19 || std::sscanf(std::string(started.substr(11, 8)).c_str(),
+                                           "%2u:%2u:%2u", &hour, &minute, &second) != 3)
+        return {};
+    const auto total =
+        (hour * 3600 + minute * 60 + second + static_cast<uint64_t>(TicksToSeconds(ticks))) % 86400;
+    char text[8];
+    std::snprintf(text, sizeof text, "%02u:%02u", static_cast<unsigned>(total / 3600),
+                  static_cast<unsigned>(total / 60 % 60));
+    return text;
+}
+
+}  // namespace Results

@@ -1,0 +1,117 @@
+// --results: what the child did, as a page and as a table, from the same
+// session a recording holds; the run itself goes as without it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/folder_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResultsTest : public FolderTest {
+protected:
+    ResultsTest() : FolderTest(true) {}
+    static std::string Demo(const std::string& name, const std::string& ending) {
+        return ReadText(std::string(ZOTTEL_SOURCE_DIR) + "/demos/" + name + ending);
+    }
+    std::string Read(const std::string& name) { return ReadText(dir_ + "/" + name); }
+};
+
+// Each demo played from its script and replayed from its recording: the
+// same results, and the trace the demo holds with or without them.
+TEST_F(ResultsTest, AReplayGivesTheResultsOfTheSessionItRecorded) {
+    for (int game = 1; game <= 8; ++game) {
+        const std::string name = "game" + std::to_string(game);
+        SCOPED_TRACE(name);
+        const std::string script =
+            std::string(ZOTTEL_SOURCE_DIR) + "/demos/scripts/" + name + ".script";
+        ASSERT_EQ(Run({"--script", script, "--shots", ".", "--results", "played.csv", "--results",
+                       "played.html"})
+                      .Code,
+                  0);
+        ASSERT_EQ(Run({"--replay", name, "--results", "replayed.html", "--results", "replayed.csv",
+                       "--trace", "replayed.trace"})
+                      .Code,
+                  0);
+        EXPECT_EQ(Read("played.csv"), Read("replayed.csv"));
+        EXPECT_EQ(Read("played.html"), Read("replayed.html"));
+        EXPECT_EQ(Read("replayed.trace"), Demo(name, ".trace"));
+        // One line per answer: every demo answers something.
+        const std::string table = Read("played.csv");
+        EXPECT_GT(std::count(table.begin(), table.end(), '\n'), 1);
+    }
+}
+
+TEST_F(ResultsTest, TheDemoOfSpiel1InBothForms) {
+    ASSERT_EQ(Run({"--replay", "game1", "--results", "r.csv", "--results", "r.html"}).Code, 0);
+    const std::string table = Read("r.csv");
+    EXPECT_EQ(table.substr(0, table.find('\n')),
+              "beginn,lektion,spiel,schwierigkeit,zeitlimit,nr,aufgabe,getippt,ergebnis,"
+              "sekunden,bewertung\r");
+    EXPECT_NE(table.find("\n,,1,normal,zeit aus,3,? + 3 = 8,3,falsch,0.1,MITTEL\r\n"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11);
+    const std::string page = Read("r.html");
+    for (const char* text :
+         {"10 Aufgaben: 8 richtig, 2 falsch.", "<span class=\"task\">? + 3 = 8</span>: getippt 3",
+          "<span class=\"task\">? - 5 = 3</span>: getippt 6", ">MITTEL</span>"})
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+    EXPECT_EQ(page.find("Nicht zu Ende gespielt"), std::string::npos);
+}
+
+// The window closed in the second task of spiel 2: spiel 1 is kept whole, and
+// spiel 2 as far as it went; a task that timed out says so.
+TEST_F(ResultsTest, ASessionThatStopsInsideAnExerciseKeepsWhatWasPlayed) {
+    WriteText(dir_ + "/s.script",
+              "ticks 150\nwait\nclick 60 184\nwait\nclick 225 168\nwait\nclick 89 43\nwait\n"
+              "ticks 1\ntype 1\nwait\nticks 300\n"  // 1+?=2 right, 2+2=? timed out
+              "wait\nticks 1\ntype 3\nwait\nticks 1\ntype 9\nwait\nticks 1\ntype 6\nwait\nticks "
+              "1\ntype 5\nwait\n"
+              "ticks 1\ntype 1\nwait\nticks 1\ntype 7\nwait\nticks 1\ntype 6\nwait\nticks 1\n"
+              "type 6\nwait\nticks 20\nkey space\nwait\nclick 160 43\nwait\nticks 1\n"
+              "type 112\nwait\nquit\n");
+    ASSERT_EQ(Run({"--script", "s.script", "--results", "r.csv", "--results", "r.html"}).Code, 0);
+    const std::string table = Read("r.csv");
+    EXPECT_NE(table.find(",,1,normal,zeit ein,2,2 + 2 = ?,,Zeit um,11.1,MITTEL\r\n"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find(",,2,normal,zeit ein,1,1 2 1: ? + ? = ?,1 + 1 = 2,richtig,"),
+              std::string::npos)
+        << table;
+    const std::string page = Read("r.html");
+    EXPECT_NE(page.find("nichts getippt (Zeit um)"), std::string::npos);
+    EXPECT_NE(page.find("</small></h2>\n<p class=\"modes\">normal, zeit ein</p>"),
+              std::string::npos);
+    EXPECT_EQ(page.find("Nicht zu Ende gespielt."), page.rfind("Nicht zu Ende gespielt."));
+    EXPECT_GT(page.find("Nicht zu Ende gespielt."), page.find("<h2>spiel 2"));
+}
+
+TEST_F(ResultsTest, AResultsFileThatCannotBeOrMustNotBeWrittenStopsTheRunBeforeItStarts) {
+    WriteText(dir_ + "/tasks.txt", "not read: the run is refused before\n");
+    WriteText(dir_ + "/quit.script", "quit\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--results", "missing/r.html"},
+         "--results missing/r.html: cannot be written (No such file or directory)"},
+        {{"--results", "a.html", "--results", "b.htm"},
+         "--results takes one page and one .csv at most"},
+        {{"--results", "a.csv", "--results", "b.CSV"},
+         "--results takes one page and one .csv at most"},
+        {{"--results", "t", "--trace", "t"}, "--results t is the same file as --trace t"},
+        {{"--results", "quit.script", "--script", "quit.script"},
+         "--results quit.script is the same file as --script quit.script"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        const RunResult run = Run(args);
+        EXPECT_EQ(run.Code, 2);
+        EXPECT_EQ(run.Err, "zottel: " + message + "\n");
+        EXPECT_EQ(run.Out, "");
+    }
+    EXPECT_EQ(Read("quit.script"), "quit\n");
+    EXPECT_FALSE(fs::exists(dir_ + "/a.html"));
+}
+
+}  // namespace
