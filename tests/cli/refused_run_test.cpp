@@ -58,7 +58,7 @@ TEST_F(RefusedRunTest, LeavesNoNewFileBehind) {
     };
     for (const auto& [options, words] : cases) {
         SCOPED_TRACE(words);
-        std::vector<std::string> args{"--headless", "--trace",   "new.trace",   "--wav",
+        std::vector<std::string> args{"--headless", "--trace",   "new.trace",  "--wav",
                                       "new.wav",    "--results", "new.results"};
         args.insert(args.end(), options.begin(), options.end());
         const RunResult run = RunZottel(args, dir_);
