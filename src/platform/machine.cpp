@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <iostream>
 
 #include "output/output_file.h"
 #include "platform/audio/audio.h"
@@ -69,7 +68,8 @@ std::string WriteTraceFile() {
 }
 
 int InternalError(std::string_view what) {
-    std::cerr << "zottel: the run ended on an internal error: " << what << "\n";
+    std::fprintf(stderr, "zottel: the run ended on an internal error: %.*s\n",
+                 static_cast<int>(what.size()), what.data());
     Trace("error internal: " + std::string(what));
     return 4;
 }
@@ -103,14 +103,14 @@ int Run(const Options& options, std::unique_ptr<Host> host, void (*program)()) {
     }
     if (core.host) code = core.host->Stopped(code);
     if (const std::string failed = Stop(); !failed.empty()) {
-        std::cerr << "zottel: " << failed << "\n";
+        std::fprintf(stderr, "zottel: %s\n", failed.c_str());
         if (code == 0) code = 2;
     }
     return code;
 }
 
 void FailOutput(const std::string& message) {
-    std::cerr << "zottel: " << message << "\n";
+    std::fprintf(stderr, "zottel: %s\n", message.c_str());
     Trace("error " + message);
     throw ProgramEnd{2};
 }
@@ -193,7 +193,9 @@ uint32_t TimeOfDayTicks() {
 }
 
 void WriteLine(std::string_view text) {
-    std::cout << text << '\n' << std::flush;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
     if (core.keepTrace) Trace("stdout " + std::string(text));
     if (core.host) core.host->LineWritten(text);
 }

@@ -1,8 +1,8 @@
 #include "runner/command_line.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <variant>
 
 #include "runner/data_dir.h"
@@ -99,19 +99,20 @@ std::string Quote(std::string_view value) {
 
 bool Refuse(std::string_view what) {
     Complain(what);
-    PrintUsage(std::cerr);
+    PrintUsage(stderr);
     return false;
 }
 
 }  // namespace
 
-void PrintUsage(std::ostream& out) {
-    out << "Usage: zottel [options]\n";
+void PrintUsage(std::FILE* out) {
+    std::fputs("Usage: zottel [options]\n", out);
     for (const Option& option : kOptions) {
         std::string left(option.name);
         if (!option.value.empty()) left += " " + std::string(option.value);
         left.resize(std::max<size_t>(left.size() + 1, 20), ' ');
-        out << "  " << left << option.help << "\n";
+        std::fprintf(out, "  %s%.*s\n", left.c_str(), static_cast<int>(option.help.size()),
+                     option.help.data());
     }
 }
 
@@ -119,7 +120,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            PrintUsage(std::cout);
+            PrintUsage(stdout);
             std::exit(0);
         }
         const Option* option = FindOption(arg);
@@ -143,7 +144,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
 }
 
 void Complain(std::string_view message) {
-    std::cerr << "zottel: " << message << "\n";
+    std::fprintf(stderr, "zottel: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
 }  // namespace Runner

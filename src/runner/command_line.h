@@ -2,7 +2,7 @@
 // and the parse into what the machine, the host and the runner need.
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,7 +25,7 @@ struct CommandLine : Machine::Options, Machine::HostOptions {
     std::set<std::string_view> Given;       // the options the command line named
 };
 
-void PrintUsage(std::ostream& out);
+void PrintUsage(std::FILE* out);
 
 // Fills line from argv (the data folder found when none is given). --help
 // prints the usage and ends the process. Returns false, after a message and

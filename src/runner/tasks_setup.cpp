@@ -1,8 +1,7 @@
 #include "runner/tasks_setup.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <iterator>
 
 #include "tasks/lesson.h"
@@ -29,9 +28,13 @@ bool ReadArchive(const std::string& path, std::vector<uint8_t>& bytes, std::stri
         reason = path + " is larger than 64 MiB";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && bytes.size() <= kMaxArchiveBytes;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    bytes.resize(static_cast<size_t>(size) + 1);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    const bool ok = !std::ferror(in);
+    std::fclose(in);
+    return ok && bytes.size() <= kMaxArchiveBytes;
 }
 
 namespace {
@@ -46,7 +49,7 @@ bool ReadTeachersFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 void Say(const std::vector<std::string>& lines) {
-    for (const std::string& text : lines) std::cerr << text << "\n";
+    for (const std::string& text : lines) std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 // The archive with the resource in it, in the place of one of that name or

@@ -1,5 +1,5 @@
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "tasks/tasks.h"
 
@@ -16,18 +16,20 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
         reason = "not a regular file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         reason = "cannot be read";
         return false;
     }
+    // One byte more than a file may have, so that a larger one shows.
     bytes.assign(kMaxFileBytes + 1, 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
         reason = "cannot be read";
         return false;
     }
-    bytes.resize(static_cast<size_t>(in.gcount()));
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <vector>
 
 #include "output/output_file.h"
@@ -127,8 +126,9 @@ private:
         wav_.CatchUp();
         if (now_ > CurrentOptions().MaxVirtualUs) {
             if (const std::string pending = script_.Pending(); !pending.empty()) {
-                std::cerr << "zottel: the headless run went on longer than its time limit: "
-                          << pending << "\n";
+                std::fprintf(stderr,
+                             "zottel: the headless run went on longer than its time limit: %s\n",
+                             pending.c_str());
                 Trace("error time limit: " + pending);
             }
             WriteLine("Headless run stopped: it went on longer than its time limit");

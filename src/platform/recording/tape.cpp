@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "platform/host.h"
@@ -385,9 +384,11 @@ bool Load(const std::string& path, Recording& out, std::string& error) {
     // Read once into one buffer of its size (one more byte shows a file
     // that grew meanwhile).
     std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::ifstream in(path, std::ios::binary);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || static_cast<uintmax_t>(in.gcount()) != size) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    const size_t got = in ? std::fread(text.data(), 1, text.size(), in) : 0;
+    const bool failed = !in || std::ferror(in) != 0;
+    if (in) std::fclose(in);
+    if (failed || got != size) {
         error = "cannot be read";
         return false;
     }
@@ -479,9 +480,11 @@ std::string DataChecksum(const Options& options) {
             hash = Fnv(hash, std::string_view(bytes, prepared->second.size()));
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount())
-            hash = Fnv(hash, std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        if (!in) continue;
+        for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;)
+            hash = Fnv(hash, std::string_view(buffer.data(), got));
+        std::fclose(in);
     }
     return Hex16(hash);
 }

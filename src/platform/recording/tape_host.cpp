@@ -1,8 +1,8 @@
 #include "platform/recording/tape_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
-#include <iostream>
 #include <limits>
 
 #include "platform/audio/audio.h"
@@ -10,6 +10,12 @@
 
 namespace Machine {
 namespace {
+
+void SayDiverged(const std::string& what) {
+    std::fprintf(stderr,
+                 "zottel: the replay went another way than its recording at tick %llu: %s\n",
+                 static_cast<unsigned long long>(TicksSinceStart()), what.c_str());
+}
 
 using Tape::Event;
 using Tape::PassKind;
@@ -341,8 +347,7 @@ int TapeHost::Stopped(int exitCode) {
                ", the recorded run at pass " + std::to_string(tape.endPass) + " (tick " +
                std::to_string(tape.endTick) + ")";
     if (what.empty()) return exitCode;
-    std::cerr << "zottel: the replay went another way than its recording at tick "
-              << TicksSinceStart() << ": " << what << "\n";
+    SayDiverged(what);
     return kReplayDivergedExit;
 }
 
@@ -355,8 +360,7 @@ std::string TapeHost::Finish() {
 
 void TapeHost::Diverge(const std::string& what) {
     diverged_ = true;
-    std::cerr << "zottel: the replay went another way than its recording at tick "
-              << TicksSinceStart() << ": " << what << "\n";
+    SayDiverged(what);
     throw ProgramEnd{kReplayDivergedExit};
 }
 

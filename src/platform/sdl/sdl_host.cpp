@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <iostream>
 
 #include "platform/audio/audio.h"
 #include "platform/script.h"
@@ -199,7 +198,7 @@ void SdlHost::PumpEvents() {
     lastPumpUs_ = NowUs();
     if (quit_) throw ProgramEnd{0};
     if (Sdl::DisplayLost()) {
-        std::cerr << "zottel: the display went away; the game ended\n";
+        std::fputs("zottel: the display went away; the game ended\n", stderr);
         Trace("error display lost");
         throw ProgramEnd{Sdl::kDisplayLostExit};
     }
