@@ -99,9 +99,10 @@ TEST_F(ResultsTest, AResultsFileThatCannotBeOrMustNotBeWrittenStopsTheRunBeforeI
          "--results takes one page and one .csv at most"},
         {{"--results", "a.csv", "--results", "b.CSV"},
          "--results takes one page and one .csv at most"},
-        {{"--results", "t", "--trace", "t"}, "--results t is the same file as --trace t"},
+        {{"--results", "t", "--trace", "t"},
+         "--results t is the same file as --trace t; nothing was written"},
         {{"--results", "quit.script", "--script", "quit.script"},
-         "--results quit.script is the same file as --script quit.script"},
+         "--results quit.script is the same file as --script quit.script; nothing was written"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
