@@ -225,7 +225,10 @@ cmake --preset web -DZOTTEL_WEB_LIBRARIES="$prefix" -DZOTTEL_WEB_DATA="$root/$da
 rm -f build/wasm/zottel.js
 cmake --build --preset web
 
-cp web/index.html web/page.css web/page.js web/manifest.webmanifest "$out/"
+cp web/index.html web/page.css web/page.js web/manifest.webmanifest web/teacher.html \
+  web/teacher.js "$out/"
+# The worked lessons: the teacher's page's examples, and ?lesson=NAME.txt.
+cp docs/lessons/*.txt "$out/"
 # The icons are the desktop's (made from the game's own art by the native
 # build), enlarged by whole factors without smoothing.
 icons=build/release/data/icons

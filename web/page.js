@@ -25,6 +25,10 @@
       cannotStart: 'Zottel kann so nicht starten: {what}',
       errorCode: 'Zottel ist mit Fehler {code} beendet.',
       download: 'Aufnahme herunterladen',
+      lessonDamaged: 'Die Lektion in der Adresse ist beschädigt: bitte den Link noch einmal kopieren.',
+      lessonMissing: 'Die Lektion {what} konnte nicht geladen werden. Stimmt der Name?',
+      results: 'Ergebnis', resultsPage: 'Ergebnis als Seite herunterladen', resultsTable: 'als Tabelle (CSV)',
+      forTeachers: 'Für Lehrkräfte: eine Lektion schreiben',
       enter: 'weiter', fullscreen: 'Vollbild', padToggle: 'Ziffern zeigen oder verbergen', pad: 'Ziffern',
       space: 'leer', spaceKey: 'Leertaste: die Stelle bleibt leer'
     },
@@ -39,6 +43,10 @@
       cannotStart: 'Zottel cannot start like this: {what}',
       errorCode: 'Zottel ended with error {code}.',
       download: 'Download the recording',
+      lessonDamaged: 'The lesson in the address is damaged: please copy the link again.',
+      lessonMissing: 'The lesson {what} could not be loaded. Is its name right?',
+      results: 'Results', resultsPage: 'Download the results as a page', resultsTable: 'as a table (CSV)',
+      forTeachers: 'For teachers: write a lesson',
       enter: 'next', fullscreen: 'Full screen', padToggle: 'Show or hide the digits', pad: 'Digits',
       space: 'blank', spaceKey: 'Space: the place stays empty'
     },
@@ -156,8 +164,9 @@
   var language = pageLanguage();
   document.documentElement.lang = language;
 
+  // A line not yet translated comes in English.
   function text(key, what, code) {
-    return TEXTS[language][key].replace('{what}', what || '').replace('{code}', code);
+    return (TEXTS[language][key] || TEXTS.en[key]).replace('{what}', what || '').replace('{code}', code);
   }
 
   function label(id, key) {
@@ -184,15 +193,17 @@
 
   // ?seed=3&no-mouse becomes "--seed 3 --no-mouse": the program's own
   // command line, checked by the program. Only the options that mean
-  // something in a page are passed on; the rest (a shared link's fbclid or
+  // something in a page are passed on (the page itself looks after the
+  // lesson and the results); the rest (a shared link's fbclid or
   // utm_source, ?help, ?fullscreen, the desktop's files) is named in the
   // console and left out, so that the game still starts.
-  var PAGE_OPTIONS = ['seed', 'no-mouse', 'square-pixels', 'lang', 'lesson', 'record', 'heap',
+  var PAGE_OPTIONS = ['seed', 'no-mouse', 'square-pixels', 'lang', 'record', 'heap',
                       'no-music-driver', 'tasks'];
   function argumentsFromAddress(search) {
     var args = [];
     var ignored = [];
     new URLSearchParams(search).forEach(function (value, name) {
+      if (name === 'lesson') return;
       if (PAGE_OPTIONS.indexOf(name) < 0) {
         ignored.push(name);
         return;
@@ -203,6 +214,26 @@
     if (ignored.length) console.info('Zottel: not for the game, left out: ' + ignored.join(', '));
     return args;
   }
+
+  // ---- The lesson: ?lesson=FILE.txt for a file beside the page, or the
+  // lesson written into the link as teacher.html makes it (docs/web.md):
+  // "_" a space, "~" a line end, anything else as percent-encoded UTF-8.
+  function lessonFromAddress(search) {
+    var raw = null;
+    search.replace(/^\?/, '').split('&').forEach(function (part) {
+      if (raw === null && part.indexOf('lesson=') === 0) raw = part.slice(7);
+    });
+    if (raw === null || raw === '') return null;
+    if (/^[A-Za-z0-9][A-Za-z0-9_.-]*\.txt$/.test(raw)) return { file: raw };
+    try {
+      return { name: 'lesson.txt', text: decodeURIComponent(raw.replace(/_/g, ' ').replace(/~/g, '\n')) + '\n' };
+    } catch (e) {
+      return { error: text('lessonDamaged') };
+    }
+  }
+
+  // Each run writes its results here; the page shows and offers them at the end.
+  var resultsPage = '/results/zottel.html', resultsTable = '/results/zottel.csv';
 
   // ---- Measurements the page keeps for its tests and the measuring script.
   var timing = { firstFrameMs: 0, firstPictureMs: 0, frames: 0, frameTimes: [], frameYields: [], lastInputMs: 0 };
@@ -327,6 +358,45 @@
 
   // ?record=FILE: the program writes the session into the page's own file
   // system; once it has ended, the page offers the file as a download.
+  // The results of the session: shown over the game, and offered as the
+  // page and the table, named by today's date.
+  function offerResults() {
+    var page, table;
+    try {
+      page = window.Module.FS.readFile(resultsPage, { encoding: 'utf8' });
+      table = window.Module.FS.readFile(resultsTable);
+    } catch (e) {
+      return;  // a run refused before it started wrote none
+    }
+    var now = new Date();
+    var day = now.getFullYear() + '-' + ('0' + (now.getMonth() + 1)).slice(-2) + '-' + ('0' + now.getDate()).slice(-2);
+    var panel = document.createElement('section');
+    panel.id = 'results';
+    var bar = document.createElement('p');
+    bar.className = 'results-bar';
+    [[new Blob([page], { type: 'text/html' }), 'html', 'resultsPage'],
+     [new Blob([table], { type: 'text/csv' }), 'csv', 'resultsTable']].forEach(function (offer) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(offer[0]);
+      link.download = 'zottel-ergebnis-' + day + '.' + offer[1];
+      link.textContent = text(offer[2]);
+      bar.appendChild(link);
+    });
+    var teacher = document.createElement('a');
+    teacher.href = 'teacher.html';
+    teacher.textContent = text('forTeachers');
+    bar.appendChild(teacher);
+    var frame = document.createElement('iframe');
+    frame.title = text('results');
+    frame.setAttribute('sandbox', '');
+    frame.srcdoc = page;
+    // The end message (and a recording's download) stays in view above them.
+    panel.appendChild(message);
+    panel.appendChild(bar);
+    panel.appendChild(frame);
+    document.body.appendChild(panel);
+  }
+
   function offerRecording() {
     var file = new URLSearchParams(location.search).get('record');
     var bytes;
@@ -344,11 +414,23 @@
     message.appendChild(link);
   }
 
+  var lesson = lessonFromAddress(location.search);
+  var args = argumentsFromAddress(location.search).concat(
+    new URLSearchParams(location.search).has('lang') ? [] : ['--lang', language]);
+  args.push('--results', resultsPage, '--results', resultsTable);
+  if (lesson && !lesson.error) args.push('--lesson', '/lesson/' + (lesson.file || lesson.name));
+
   window.Module = {
     instantiateWasm: instantiateWasm,
     canvas: canvas,
-    arguments: argumentsFromAddress(location.search).concat(
-      new URLSearchParams(location.search).has('lang') ? [] : ['--lang', language]),
+    arguments: args,
+    preRun: [function () {
+      var fs = window.Module.FS;
+      fs.mkdir('/results');
+      if (!lesson || lesson.error) return;
+      fs.mkdir('/lesson');
+      fs.writeFile('/lesson/' + (lesson.file || lesson.name), lesson.bytes || lesson.text);
+    }],
     print: function (text) { console.log(text); },
     printErr: function (text) {
       console.warn(text);
@@ -371,6 +453,7 @@
       else say(lastError ? text('cannotStart', lastError.replace(/^zottel: /, '')) :
                text('errorCode', '', code));
       offerRecording();
+      offerResults();
     },
     onFrame: function (lit) {
       var now = performance.now();
@@ -384,10 +467,31 @@
     },
   };
 
-  var script = document.createElement('script');
-  script.src = 'zottel.js';
-  script.onerror = function () { failedToLoad('zottel.js'); };
-  document.body.appendChild(script);
+  function loadProgram() {
+    var script = document.createElement('script');
+    script.src = 'zottel.js';
+    script.onerror = function () { failedToLoad('zottel.js'); };
+    document.body.appendChild(script);
+  }
+
+  // A lesson file comes from beside the page before the program starts.
+  if (lesson && lesson.error) {
+    clearTimeout(loadWatch);
+    say(lesson.error);
+  } else if (lesson && lesson.file) {
+    fetch(lesson.file, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      lesson.bytes = new Uint8Array(bytes);
+      loadProgram();
+    }, function () {
+      clearTimeout(loadWatch);
+      say(text('lessonMissing', lesson.file));
+    });
+  } else {
+    loadProgram();
+  }
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(function () {});

@@ -1,0 +1,157 @@
+// The teacher's page checks a lesson with the game's own parser and makes the
+// class link; the class link plays the lesson; at the end of the session the
+// page shows the results and offers them as the page and the table, the same
+// as the native program writes for the same session.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const web = require('./support.js');
+
+const lessonFile = path.join(__dirname, '../../docs/lessons/einmaleins-2-5-10.txt');
+const lesson = fs.readFileSync(lessonFile, 'utf8');
+const seed = 3;
+
+// The native program, headless, on the same lesson and seed: its results
+// table and the screenshots of the script's shots.
+function nativeRun(script) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zottel-web-lesson-'));
+  fs.writeFileSync(path.join(dir, 'run.script'), script.join('\n') + '\n');
+  execFileSync(web.nativeZottel, ['--headless', '--seed', String(seed), '--lesson', lessonFile,
+                                  '--script', path.join(dir, 'run.script'), '--shots', dir,
+                                  '--results', path.join(dir, 'results.csv')], { stdio: 'pipe' });
+  const table = fs.readFileSync(path.join(dir, 'results.csv'), 'utf8');
+  const shots = {};
+  for (const name of fs.readdirSync(dir))
+    if (name.endsWith('.png')) shots[name.slice(0, -4)] = web.decodePng(fs.readFileSync(path.join(dir, name)));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { table, shots };
+}
+
+// The table's lines less the session's start (the page's run has a clock,
+// a headless one has none) and the seconds (a tap comes when the test gets
+// to it, a script's key at once).
+function answers(table) {
+  return table.trim().split('\r\n').slice(1).map((line) => {
+    const fields = line.split(',').slice(1);
+    fields.splice(8, 1);
+    return fields.join(',');
+  });
+}
+
+async function teacherPage(session) {
+  const view = await web.openPage(session, { query: 'teacher.html' });
+  await view.page.waitForFunction(() => /Type or paste/.test(document.getElementById('status').textContent),
+                                  null, { timeout: 30000 });
+  return view;
+}
+
+test('the teacher\'s page shows each problem by its line and makes a link for a good lesson', async () => {
+  const session = await web.startBrowser();
+  try {
+    const view = await teacherPage(session);
+    const problems = view.page.locator('#problems li');
+    await view.page.fill('#lesson', 'name Klasse 2b\nspiel 1\noperations * /\nfactors 2 zehn\n');
+    await view.page.locator('#problems li', { hasText: 'line 4' }).waitFor();
+    assert.strictEqual(await problems.count(), 1);
+    assert.match(await problems.first().textContent(), /^line 4: /);
+    assert.strictEqual(await view.page.locator('#share').isHidden(), true);
+    await problems.first().locator('button').click();
+    const selected = await view.page.evaluate(() => {
+      const field = document.getElementById('lesson');
+      return field.value.slice(field.selectionStart, field.selectionEnd);
+    });
+    assert.strictEqual(selected, 'factors 2 zehn');
+
+    await view.page.fill('#lesson', lesson);
+    await view.page.locator('#share').waitFor();
+    assert.strictEqual(await problems.count(), 0);
+    const link = await view.page.inputValue('#link');
+    assert.strictEqual(link, session.address + '?lesson=name_Einmaleins_2_5_10~spiel_1~operations_*_/~' +
+                       'factors_2_5_10~numbers_1_to_10~experte:_factors_0_1_2_5_10~spiel_2~operations_*~' +
+                       'factors_2_5_10~numbers_1_to_9');
+    // The link starts the game with the lesson: the options screen comes.
+    const reference = nativeRun(['wait', 'ticks 1', 'shot options']);
+    const game = await web.openPage(session, { query: link.slice(session.address.length) });
+    await web.waitForPicture(game, reference.shots.options, 'the options screen of the class link', 30000);
+    await view.context.close();
+    await game.context.close();
+  } finally {
+    await session.close();
+  }
+});
+
+test('a class link plays spiel 1 with the lesson\'s tasks, and the results come at the end', async () => {
+  const start = ['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1',
+                 'shot menu0', `click ${web.places.game1.join(' ')}`, 'wait', 'ticks 1', 'shot task0'];
+  // First the tasks, to know how many digits each wants (a "1" for each).
+  const probe = start.concat(Array(20).fill(['key 1', 'wait']).flat(), ['click 10 5']);
+  const digits = answers(nativeRun(probe).table).map((line) => (line.split(',')[5].match(/\?/g) || []).length);
+  assert.strictEqual(digits.length, 10);
+  const script = start.slice();
+  const shots = [];
+  digits.forEach((count, i) => {
+    for (let d = 0; d < count; ++d) {
+      const name = d < count - 1 ? `task${i}digit${d}` : i < 9 ? `task${i + 1}` : 'rating';
+      script.push('key 1', 'wait', name === 'rating' ? 'ticks 60' : 'ticks 1', `shot ${name}`);
+      shots.push(name);
+    }
+  });
+  script.push('key enter', 'wait', 'ticks 1', 'shot menu', 'click 10 5', 'wait');
+  const native = nativeRun(script);
+  const table = answers(native.table);
+  // Only the lesson's tasks: times and divided by, with a factor of 2, 5 or 10.
+  for (const line of table) {
+    const task = line.split(',')[5];
+    assert.match(task, /^[0-9?]+ [*:] [0-9?]+ = [0-9?]+$/, task);
+    const [a, b] = task.split(' = ')[0].split(/ [*:] /);
+    assert.ok(task.includes(':') ? ['2', '5', '10', '?', '??'].includes(b) :
+              ['2', '5', '10'].includes(a) || ['2', '5', '10'].includes(b) || a.includes('?') || b.includes('?'), task);
+  }
+
+  const session = await web.startBrowser();
+  try {
+    const teacher = await teacherPage(session);
+    await teacher.page.fill('#lesson', lesson);
+    await teacher.page.locator('#share').waitFor();
+    const link = await teacher.page.inputValue('#link');
+    await teacher.context.close();
+
+    const view = await web.openPage(session, { device: 'tabletLandscape',
+                                               query: link.slice(session.address.length) + `&seed=${seed}` });
+    await web.waitForPicture(view, native.shots.options, 'the options screen', 30000);
+    await web.tap(view, web.places.start);
+    await web.waitForPicture(view, native.shots.menu0, 'the menu');
+    await web.tap(view, web.places.game1);
+    await web.waitForPicture(view, native.shots.task0, 'the first task of the lesson');
+    for (const name of shots) {
+      await web.padKey(view, '1');
+      await web.waitForPicture(view, native.shots[name], name, 30000);
+    }
+    await web.padKey(view, 'weiter');
+    await web.waitForPicture(view, native.shots.menu, 'the menu after the rating');
+    await web.tap(view, web.places.exitCorner);
+
+    // The results over the game, and both files to download.
+    const frame = view.page.frameLocator('#results iframe');
+    await frame.locator('h2').first().waitFor({ timeout: 15000 });
+    assert.match(await frame.locator('h2').first().textContent(), /^spiel 1 /);
+    assert.match(await frame.locator('body').textContent(), /Lektion: Einmaleins 2 5 10/);
+    const links = view.page.locator('#results a[download]');
+    assert.strictEqual(await links.count(), 2);
+    const downloaded = await links.evaluateAll((all) => Promise.all(all.map(async (a) =>
+      ({ name: a.download, text: await (await fetch(a.href)).text() }))));
+    assert.match(downloaded[0].name, /^zottel-ergebnis-\d{4}-\d\d-\d\d\.html$/);
+    assert.match(downloaded[0].text, /<h2>spiel 1 /);
+    assert.match(downloaded[1].name, /^zottel-ergebnis-\d{4}-\d\d-\d\d\.csv$/);
+    assert.match(downloaded[1].text, /^beginn,lektion,spiel,/);
+    assert.match(downloaded[1].text.split('\r\n')[1], /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,/);
+    assert.deepStrictEqual(answers(downloaded[1].text), table);
+    await view.context.close();
+  } finally {
+    await session.close();
+  }
+});
