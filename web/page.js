@@ -27,7 +27,7 @@
       download: 'Aufnahme herunterladen',
       lessonDamaged: 'Die Lektion in der Adresse ist beschädigt: bitte den Link noch einmal kopieren.',
       lessonMissing: 'Die Lektion {what} konnte nicht geladen werden. Stimmt der Name?',
-      results: 'Ergebnis', resultsPage: 'Ergebnis als Seite herunterladen', resultsTable: 'als Tabelle (CSV)',
+      results: 'Ergebnis', resultsPage: 'Ergebnis als Seite herunterladen', resultsTable: 'Tabelle (CSV) herunterladen',
       forTeachers: 'Für Lehrkräfte: eine Lektion schreiben',
       enter: 'weiter', fullscreen: 'Vollbild', padToggle: 'Ziffern zeigen oder verbergen', pad: 'Ziffern',
       space: 'leer', spaceKey: 'Leertaste: die Stelle bleibt leer'
@@ -45,7 +45,7 @@
       download: 'Download the recording',
       lessonDamaged: 'The lesson in the address is damaged: please copy the link again.',
       lessonMissing: 'The lesson {what} could not be loaded. Is its name right?',
-      results: 'Results', resultsPage: 'Download the results as a page', resultsTable: 'as a table (CSV)',
+      results: 'Results', resultsPage: 'Download the results as a page', resultsTable: 'Download the table (CSV)',
       forTeachers: 'For teachers: write a lesson',
       enter: 'next', fullscreen: 'Full screen', padToggle: 'Show or hide the digits', pad: 'Digits',
       space: 'blank', spaceKey: 'Space: the place stays empty'
