@@ -14,7 +14,9 @@ const types = {
   '.png': 'image/png', '.data': 'application/octet-stream',
 };
 
-function serve(folder, port, onListening) {
+// The tests' variations: `missing` names files whose requests fail as a broken
+// connection does; `inject` is a script put first into the page's head.
+function serve(folder, port, onListening, { missing = [], inject = '' } = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     let name;
@@ -30,7 +32,13 @@ function serve(folder, port, onListening) {
       response.writeHead(404).end();
       return;
     }
+    if (missing.includes(path.basename(file))) {
+      request.socket.destroy();
+      return;
+    }
     fs.readFile(file, (error, body) => {
+      if (!error && inject && file.endsWith('index.html'))
+        body = Buffer.from(body.toString().replace('<head>', `<head><script>${inject}</script>`));
       if (error) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;

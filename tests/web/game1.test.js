@@ -1,4 +1,4 @@
-// Game 1 played on a phone with the digit pad alone: every equation of a run
+// Game 1 played on a phone with the digit pad alone, and with a keyboard: every equation of a run
 // with a known seed, some answered right and some wrong, the rating left with
 // "weiter". At each point where the program waits, the page must show
 // exactly what the headless runner shows after the same input.
@@ -17,7 +17,7 @@ function wrongAnswer(answer) {
   return answer.slice(0, -1) + (last === '9' ? '0' : String(Number(last) + 1));
 }
 
-test('game 1 to its rating with taps on the digit pad alone', async () => {
+async function playGame1(by) {
   const tasks = web.game1Tasks(seed);
   assert.strictEqual(tasks.length, 10);
   const typed = tasks.map((task, i) => (wrongTasks.has(i) ? wrongAnswer(task.answer) : task.answer));
@@ -44,7 +44,8 @@ test('game 1 to its rating with taps on the digit pad alone', async () => {
 
   const session = await web.startBrowser();
   try {
-    const view = await web.openPage(session, { device: 'phonePortrait', query: `?seed=${seed}` });
+    const view = await web.openPage(session, { device: by === 'pad' ? 'phonePortrait' : 'desktop',
+                                               query: `?seed=${seed}` });
     await web.waitForPicture(view, reference.options, 'the options screen');
     await web.tap(view, web.places.start);
     await web.waitForPicture(view, reference.menu0, 'the menu');
@@ -52,15 +53,21 @@ test('game 1 to its rating with taps on the digit pad alone', async () => {
     await web.waitForPicture(view, reference.task0, 'game 1, first task');
     for (let i = 0; i < 10; ++i) {
       for (let d = 0; d < typed[i].length; ++d) {
-        await web.padKey(view, typed[i][d]);
+        if (by === 'pad') await web.padKey(view, typed[i][d]);
+        else await view.press(`Digit${typed[i][d]}`);
         await web.waitForPicture(view, reference[after(i, d)], `${after(i, d)} after "${typed[i][d]}" for ${tasks[i].puzzle}`,
                                  30000);
       }
     }
-    await web.padKey(view, 'weiter');
+    if (by === 'pad') await web.padKey(view, 'weiter');
+    else await view.press('Enter');
     await web.waitForPicture(view, reference.menu, 'the menu after the rating');
-    await view.context.close();
+    await view.close();
   } finally {
     await session.close();
   }
-});
+}
+
+test(web.named('game 1 to its rating with taps on the digit pad alone', { noTouch: 'clicks: the driver has no touch' }),
+     () => playGame1('pad'));
+test(web.named('game 1 to its rating with the keys of a keyboard'), () => playGame1('keys'));

@@ -1,7 +1,10 @@
-// Measures the browser edition against its goals (docs/performance.md):
+// Measures the browser edition against its goals (docs/performance.md), in
+// the engine of ZOTTEL_ENGINE (engines.js; tests/web/measure.sh runs each):
 //  - the page's files gzipped (everything but the data), and the data;
 //  - the first picture after the page's load (median of 5 fresh loads);
-//  - CPU of all the browser's processes while the program waits in the menu,
+//  - CPU of all the browser's processes (what a task manager shows for the
+//    browser: its whole process tree; the X server and the sound server, which
+//    the other engines need here, said apart) while the program waits in the menu,
 //    music on (as it starts) and off (the options screen's music sign
 //    clicked), 20 s after 35 s of settling: a song is recorded during its
 //    first quarter pass, which is not the steady state;
@@ -70,6 +73,9 @@ function rootPid() {
 }
 
 function processKind(pid) {
+  if (web.engine.name !== 'chromium') {
+    try { return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch (error) { return 'gone'; }
+  }
   try {
     // Zygote children rewrite their command line as one string with spaces.
     const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
@@ -81,9 +87,34 @@ function processKind(pid) {
   }
 }
 
+// The roots of the browser's process trees: Chromium's own process, found by
+// its switch; the others as the engine says.
+function browserRoots(session) {
+  return session.processes ? session.processes() : [rootPid()];
+}
+
+// Processes outside the browser that a page's drawing and sound cost here:
+// this run's X server (its display) and sound server (its socket's folder).
+function helperProcesses() {
+  const found = {};
+  const mine = { Xvfb: process.env.DISPLAY, pulseaudio: path.dirname((process.env.PULSE_SERVER || '').slice(5)) };
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const name = fs.readFileSync(`/proc/${entry}/comm`, 'utf8').trim();
+      const cmd = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0');
+      if (mine[name] && mine[name] !== '.' && cmd.some((a) => a === mine[name] || a.startsWith(mine[name] + '/')))
+        (found[name] = found[name] || []).push(Number(entry));
+    } catch (error) { /* gone */ }
+  }
+  return found;
+}
+
 // Percent of one core over all the browser's processes, and by kind.
-async function cpuPercent(seconds) {
-  const processes = browserProcesses(rootPid());
+async function cpuPercent(session, seconds) {
+  const processes = browserRoots(session).flatMap(browserProcesses);
+  const helpers = helperProcesses();
+  const helperBefore = Object.fromEntries(Object.entries(helpers).map(([k, pids]) => [k, pids.map(cpuTicks)]));
   const before = processes.map(cpuTicks);
   const start = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
@@ -98,7 +129,11 @@ async function cpuPercent(seconds) {
   });
   const parts = Object.entries(byKind).filter(([, used]) => used > 0)
     .map(([kind, used]) => `${kind} ${((100 * used) / elapsed).toFixed(1)}`).join(', ');
-  return { total: (100 * total) / elapsed, parts };
+  const outside = Object.entries(helpers).map(([name, pids]) => {
+    const used = pids.reduce((sum, pid, i) => sum + cpuTicks(pid) - helperBefore[name][i], 0) / ticksPerSecond;
+    return `${name} ${((100 * used) / elapsed).toFixed(1)}`;
+  }).join(', ');
+  return { total: (100 * total) / elapsed, parts, outside };
 }
 
 function median(values) {
@@ -115,16 +150,17 @@ async function main() {
 
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`,
                                        'wait', 'ticks 1', 'shot menu']);
-  const session = await web.startBrowser([marker]);
+  const session = await web.startBrowser(web.engine.name === 'chromium' ? [marker] : []);
+  console.log(`Engine: ${web.engine.name}`);
   try {
     const firsts = [];
     const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
     console.log(`Load average of this machine while measuring: ${load} (${require('os').cpus().length} cores)`);
     for (let i = 0; i < 5; ++i) {
       const view = await web.openPage(session);
-      await view.page.waitForFunction(() => window.zottelTiming.firstPictureMs > 0, null, { timeout: 10000 });
-      firsts.push(await view.page.evaluate(() => [zottelTiming.firstFrameMs, zottelTiming.firstPictureMs]));
-      await view.context.close();
+      await web.waitUntil(view, () => window.zottelTiming.firstPictureMs > 0, null, 'the first picture');
+      firsts.push(await view.evaluate(() => [zottelTiming.firstFrameMs, zottelTiming.firstPictureMs]));
+      await view.close();
     }
     console.log(`First frame after navigation: median ${median(firsts.map((f) => f[0])).toFixed(0)} ms; ` +
                 `first picture (the logo's first fade step): median ${median(firsts.map((f) => f[1])).toFixed(0)} ms ` +
@@ -135,47 +171,51 @@ async function main() {
       await web.waitForPicture(view, reference.options, 'the options screen', 60000);
       if (!music) {
         await web.click(view, web.places.musicSign);
-        await view.page.waitForTimeout(300);
+        await web.sleep(300);
       }
       await web.click(view, web.places.start);
-      await view.page.waitForTimeout(35000);
-      const cpu = await cpuPercent(20);
-      const sound = await view.page.evaluate(() => {
+      await web.sleep(35000);
+      const cpu = await cpuPercent(session, 20);
+      const sound = await view.evaluate(() => {
         const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-        return context ? `${context.state}, ${context.sampleRate} Hz` : 'no audio context';
+        const node = Module.soundNode && Module.soundNode();
+        const by = node ? node.constructor.name : 'no node yet';
+        return context ? `${context.state}, ${context.sampleRate} Hz, ${by}` : 'no audio context';
       });
-      const yields = await view.page.evaluate(async () => {
+      const yields = await view.evaluate(async () => {
         const a = Module.yieldCounts(), t = performance.now();
         await new Promise((resolve) => setTimeout(resolve, 2000));
         const b = Module.yieldCounts(), s = (performance.now() - t) / 1000;
         return `${((b.yields - a.yields) / s).toFixed(0)} yields/s, ${((b.short - a.short) / s).toFixed(0)} by message`;
       });
       console.log(`Waiting in the menu, music ${music ? 'on ' : 'off'}: ${cpu.total.toFixed(1)} % of one core over all ` +
-                  `browser processes (${cpu.parts}; ${yields}; audio: ${sound}; goal at most ${music ? 4 : 2} %)`);
-      await view.context.close();
+                  `browser processes (${cpu.parts}; ${yields}; audio: ${sound}; goal at most ${music ? 4 : 2} %)` +
+                  (cpu.outside ? `; outside the browser: ${cpu.outside}` : ''));
+      await view.close();
     }
 
     const view = await web.openPage(session, { device: 'tabletLandscape' });
     await web.waitForPicture(view, reference.options, 'the options screen', 60000);
-    await view.page.evaluate(() => {
+    await view.evaluate(() => {
       window.zottelTaps = [];
-      window.addEventListener('touchstart', (event) => {
+      window.addEventListener('pointerdown', (event) => {
         window.zottelTaps.push({ at: event.timeStamp });
       }, { capture: true });
     });
     const latencies = [];
     for (let i = 0; i < 10; ++i) {
       await web.tap(view, effects);
-      await view.page.waitForTimeout(400);
-      latencies.push(await view.page.evaluate(() => {
+      await web.sleep(400);
+      latencies.push(await view.evaluate(() => {
         const tap = zottelTaps[zottelTaps.length - 1];
         return zottelTiming.frameTimes.find((t) => t > tap.at) - tap.at;
       }));
     }
-    console.log(`Tap to screen change (touchstart to the program's present of the changed picture): ` +
+    console.log(`Tap to screen change (pointerdown to the program's present of the changed picture${
+      web.engine.touch ? '' : '; a click: the driver has no touch'}): ` +
                 `median ${median(latencies).toFixed(1)} ms, longest ${Math.max(...latencies).toFixed(1)} ms ` +
                 `(goal at most 50 ms)`);
-    await view.context.close();
+    await view.close();
   } finally {
     await session.close();
   }

@@ -1,4 +1,4 @@
-// The page in headless Chromium: it starts, shows the program's picture
+// The page in each browser engine (engines.js): it starts, shows the program's picture
 // exactly as the headless runner draws it, hands taps and keys to the program
 // as clicks and keystrokes, keeps the digit pad off the picture, and says in
 // one line what is wrong when it cannot run.
@@ -15,32 +15,32 @@ test.after(async () => { await session.close(); });
 const logo = web.headlessShots(['ticks 23', 'shot logo']).logo;
 const effects = [150, 176];  // the options screen's "effekte aus" sign
 
-test('measures: the page shows the logo, then a tap on "start" reaches the menu', async () => {
+test(web.named('measures: the page shows the logo, then a tap on "start" reaches the menu', { noTouch: 'a click: the driver has no touch' }), async () => {
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options',
                                        `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1', 'shot menu']);
   const view = await web.openPage(session, { device: 'phonePortrait' });
   await web.waitForPicture(view, logo, 'the logo');
   // The fade in has 17 steps, each waiting for a retrace of its own: the
   // page shows most of them, not just the first and the last.
-  const frames = await view.page.evaluate(() => zottelTiming.frames);
+  const frames = await view.evaluate(() => zottelTiming.frames);
   assert.ok(frames >= 10, `the logo faded in with ${frames} frames`);
   await web.waitForPicture(view, reference.options, 'the options screen');
   await web.tap(view, web.places.start);
   await web.waitForPicture(view, reference.menu, 'the menu');
-  await view.context.close();
+  await view.close();
 });
 
 // A fade's passes each wait for a retrace, and one in progress is not a new
 // one to wait for: in the page too the logo fades in within about the ticks
 // it takes in the headless trace, not a browser frame or more per pass.
-test('the logo fades in about as fast as in the headless trace', async () => {
+test(web.named('the logo fades in about as fast as in the headless trace'), async () => {
   // The fade in's 18 passes: the first two black, the last the full palette.
   const passes = web.headlessTrace(['ticks 10']).filter((line) => / dac 0 256$/.test(line)).slice(0, 18);
   const traceTicks = Number(passes[17].trim().split(' ')[0]) - Number(passes[2].trim().split(' ')[0]);
   const view = await web.openPage(session);
   await web.waitForPicture(view, logo, 'the logo');
-  const [frames, yields] = await view.page.evaluate(() => [zottelTiming.frameTimes, zottelTiming.frameYields]);
-  const firstLit = frames.indexOf(await view.page.evaluate(() => zottelTiming.firstPictureMs));
+  const [frames, yields] = await view.evaluate(() => [zottelTiming.frameTimes, zottelTiming.frameYields]);
+  const firstLit = frames.indexOf(await view.evaluate(() => zottelTiming.firstPictureMs));
   let last = firstLit;
   while (last + 1 < frames.length && frames[last + 1] - frames[last] < 500) ++last;
   const pageTicks = (frames[last] - frames[firstLit]) * 18.2065 / 1000;
@@ -51,13 +51,13 @@ test('the logo fades in about as fast as in the headless trace', async () => {
   const yielded = yields[last] - yields[firstLit];
   assert.ok(yielded <= 3 * steps, `the fade gave the thread back ${yielded} times in ${steps} steps`);
   assert.ok(pageTicks <= 3 * (traceTicks + 1), `the fade took ${pageTicks.toFixed(1)} ticks, ${traceTicks} headless`);
-  await view.context.close();
+  await view.close();
 });
 
 // The options screen does not forget clicks: a tap that came as two clicks
 // would switch the effects on and off again; one at another place would
 // show the pointer elsewhere.
-test('a tap is one click at the tapped picture pixel', async () => {
+test(web.named('a tap is one click at the tapped picture pixel', { noTouch: 'a click: the driver has no touch' }), async () => {
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot before', `click ${effects.join(' ')}`,
                                        'wait', 'ticks 1', 'shot after']);
   assert.notStrictEqual(web.differingPixels(reference.before, reference.after), 0);
@@ -65,23 +65,23 @@ test('a tap is one click at the tapped picture pixel', async () => {
   await web.waitForPicture(view, reference.before, 'the options screen');
   await web.tap(view, effects);
   await web.waitForPicture(view, reference.after, '"effekte an" with the pointer on it');
-  await view.context.close();
+  await view.close();
 });
 
 // Without a mouse the keys 2, 4, 6, 8 move the pointer by 8 pixels and Enter
 // clicks: top-row and keypad digits both count.
-test('keys of a physical keyboard reach the program', async () => {
+test(web.named('keys of a physical keyboard reach the program'), async () => {
   const right = '6'.repeat(9), down = '2'.repeat(23);  // to (72, 184), on "start"
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `type ${right}`, `type ${down}`,
                                        'key enter', 'wait', 'ticks 1', 'shot menu'],
                                       { options: ['--no-mouse'] });
   const view = await web.openPage(session, { query: '?no-mouse' });
   await web.waitForPicture(view, reference.options, 'the options screen');
-  for (const key of right) await view.page.keyboard.press('Digit' + key);
-  for (const key of down) await view.page.keyboard.press('Numpad' + key);
-  await view.page.keyboard.press('Enter');
+  for (const key of right) await view.press('Digit' + key);
+  for (const key of down) await view.press('Numpad' + key);
+  await view.press('Enter');
   await web.waitForPicture(view, reference.menu, 'the menu, reached by keys');
-  await view.context.close();
+  await view.close();
 });
 
 // The picture at the largest whole scale, centred, 4:3 unless square pixels
@@ -89,9 +89,11 @@ test('keys of a physical keyboard reach the program', async () => {
 // keys of at least 48 CSS pixels, and it can be hidden.
 for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tabletLandscape', '', 240],
                                              ['tabletLandscape', '?square-pixels', 200]]) {
-  test(`layout: ${device} ${query || '4:3'}`, async () => {
+  test(web.named(`layout: ${device} ${query || '4:3'}`), async () => {
     const view = await web.openPage(session, { device, query });
     await web.waitForPicture(view, logo, 'the logo');
+    // Shown at first on a touch device; an engine that emulates none shows it here.
+    if (!(await web.visible(view, '#pad'))) await web.tapElement(view, '#pad-toggle');
     const r = await web.pictureRect(view);
     assert.strictEqual(r.h * 320, r.w * shownHeight);
     assert.ok(r.w + 320 > r.canvas[0] || r.h + shownHeight > r.canvas[1], 'not the largest whole scale');
@@ -99,9 +101,11 @@ for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tablet
     const picture = {
       x: r.box.x + r.x / view.dpr, y: r.box.y + r.y / view.dpr, width: r.w / view.dpr, height: r.h / view.dpr,
     };
-    const viewport = view.page.viewportSize();
-    const keys = await view.page.locator('#pad button').evaluateAll((buttons) =>
-      buttons.map((b) => { const k = b.getBoundingClientRect(); return { x: k.x, y: k.y, width: k.width, height: k.height }; }));
+    const viewport = await view.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+    const keys = await view.evaluate(() => [...document.querySelectorAll('#pad button')].map((b) => {
+      const k = b.getBoundingClientRect();
+      return { x: k.x, y: k.y, width: k.width, height: k.height };
+    }));
     assert.strictEqual(keys.length, 12);
     for (const key of keys) {
       assert.ok(key.width >= 48 && key.height >= 48, `a key of ${key.width} x ${key.height}`);
@@ -111,16 +115,16 @@ for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tablet
                        key.y < picture.y + picture.height && picture.y < key.y + key.height;
       assert.ok(!overlaps, 'a key lies on the picture');
     }
-    await view.page.locator('#pad-toggle').tap();
-    assert.strictEqual(await view.page.locator('#pad').isVisible(), false);
+    await web.tapElement(view, '#pad-toggle');
+    assert.strictEqual(await web.visible(view, '#pad'), false);
     await web.waitForPicture(view, logo, 'the logo with the pad hidden', 5000);
-    await view.context.close();
+    await view.close();
   });
 }
 
 // Spiel 4's places take a space ("counts as nothing"): the pad has a key
 // for it, and the game takes it as the space bar.
-test('spiel 4 answered on the pad with a space', async () => {
+test(web.named('spiel 4 answered on the pad with a space', { noTouch: 'clicks: the driver has no touch' }), async () => {
   const game4 = [80, 100];
   const typed = ['leer', '1', 'leer', '2'];
   const script = ['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1', 'shot menu',
@@ -138,31 +142,31 @@ test('spiel 4 answered on the pad with a space', async () => {
     await web.padKey(view, key);
     await web.waitForPicture(view, reference[`place${i}`], `spiel 4 after "${key}"`, 30000);
   }
-  await view.context.close();
+  await view.close();
 });
 
-test('on a computer without touch the pad starts hidden', async () => {
+test(web.named('on a computer without touch the pad starts hidden'), async () => {
   const view = await web.openPage(session);
-  assert.strictEqual(await view.page.locator('#pad').isVisible(), false);
-  await view.page.locator('#pad-toggle').click();
-  assert.strictEqual(await view.page.locator('#pad').isVisible(), true);
-  await view.context.close();
+  assert.strictEqual(await web.visible(view, '#pad'), false);
+  await web.tapElement(view, '#pad-toggle');
+  assert.strictEqual(await web.visible(view, '#pad'), true);
+  await view.close();
 });
 
 // A running sound costs a few per cent of a core even when it plays silence:
 // it stops while the program makes none and comes back with the next song.
-test('measures: the sound stops while nothing sounds and plays again with the next song', async () => {
+test(web.named('measures: the sound stops while nothing sounds and plays again with the next song'), async () => {
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options']);
   const view = await web.openPage(session);
   await web.waitForPicture(view, reference.options, 'the options screen');
-  const stateBecomes = (state) => view.page.waitForFunction(
-    (wanted) => Module.SDL2.audioContext.state === wanted, state, { timeout: 10000 });
+  const stateBecomes = (state) => web.waitUntil(
+    view, (wanted) => Module.SDL2.audioContext.state === wanted, state, `sound ${state}`);
   await web.click(view, web.places.musicSign);  // music off after a fade of 4 s
   await stateBecomes('running');
   await stateBecomes('suspended');
-  await view.page.evaluate(() => {
+  await view.evaluate(() => {
     const analyser = Module.SDL2.audioContext.createAnalyser();
-    Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+    Module.soundNode().connect(analyser);
     window.zottelLoudest = () => {
       const samples = new Float32Array(analyser.fftSize);
       analyser.getFloatTimeDomainData(samples);
@@ -171,74 +175,73 @@ test('measures: the sound stops while nothing sounds and plays again with the ne
   });
   await web.click(view, web.places.musicSign);  // music on: the title song again
   await stateBecomes('running');
-  await view.page.waitForFunction(() => zottelLoudest() > 0.01, null, { timeout: 5000 });
+  await web.waitUntil(view, () => zottelLoudest() > 0.01, null, 'the song heard', 5000);
   // The device pulls evenly: the stream keeps its clock instead of following
   // bursts of callbacks (as it did 46 times a second when the script's
   // buffers were half the device's).
-  const anchored = () => view.page.evaluate(() => Module._zottel_web_stream_anchored());
+  const anchored = () => view.evaluate(() => Module._zottel_web_stream_anchored());
   const before = await anchored();
-  await view.page.waitForTimeout(5000);
+  await web.sleep(5000);
   const followed = (await anchored()) - before;
   assert.ok(followed <= 25, `the stream followed the device ${followed} times in 5 s`);
-  await view.context.close();
+  await view.close();
 });
 
 // One friendly line, never a blank page.
 async function messageOf(view) {
-  const message = view.page.locator('#message');
-  await message.waitFor({ state: 'visible', timeout: 15000 });
-  return message.textContent();
+  await web.waitUntil(view, () => !document.getElementById('message').hidden, null, 'a message', 15000);
+  return view.evaluate(() => document.getElementById('message').textContent);
 }
 
-test('a browser without WebAssembly gets one line saying so', async () => {
-  const context = await session.browser.newContext();
-  await context.addInitScript(() => { delete window.WebAssembly; });
-  const page = await context.newPage();
-  await page.goto(session.address);
-  assert.match(await messageOf({ page }), /WebAssembly/);
-  await context.close();
+test(web.named('a browser without WebAssembly gets one line saying so'), async () => {
+  const view = await web.openPage(session, { inject: 'delete window.WebAssembly;' });
+  assert.match(await messageOf(view), /WebAssembly/);
+  await view.close();
 });
 
-test('a file that cannot be downloaded is named in one line', async () => {
+test(web.named('a file that cannot be downloaded is named in one line'), async () => {
   for (const file of ['zottel.data', 'zottel.wasm', 'zottel.js']) {
-    const context = await session.browser.newContext({ serviceWorkers: 'block', locale: 'de-DE' });
-    await context.route(`**/${file}`, (route) => route.abort());
-    const page = await context.newPage();
-    await page.goto(session.address);
-    assert.match(await messageOf({ page }), new RegExp(`konnte nicht geladen werden \\(${file.replace('.', '\\.')} fehlt\\)`));
-    await context.close();
+    const view = await web.openPage(session, { missing: [file] });
+    assert.match(await messageOf(view), new RegExp(`konnte nicht geladen werden \\(${file.replace('.', '\\.')} fehlt\\)`));
+    await view.close();
   }
 });
 
 // A link shared through a messenger gets parameters of its own; options that
 // make no sense in a page are left out too: the game starts all the same.
-test('parameters that are not the game\'s are left out and named in the console', async () => {
+test(web.named('parameters that are not the game\'s are left out and named in the console'), async () => {
   const view = await web.openPage(session, { query: '?fbclid=abc&utm_source=chat&help&fullscreen&seed=2' });
   await web.waitForPicture(view, logo, 'the logo');
   assert.ok(view.log.some((line) => /left out: fbclid, utm_source, help, fullscreen$/.test(line)), view.log.join('\n'));
-  await view.context.close();
+  await view.close();
 });
 
-test('an option the program refuses ends the run with its message on the page', async () => {
+test(web.named('an option the program refuses ends the run with its message on the page'), async () => {
   const view = await web.openPage(session, { query: '?seed=x' });
   assert.match(await messageOf(view), /--seed needs a whole number/);
-  await view.context.close();
+  await view.close();
 });
 
-test('the page installs and plays offline after the first visit', async () => {
-  const context = await session.browser.newContext({ serviceWorkers: 'allow' });
-  const page = await context.newPage();
-  await page.goto(session.address);
-  await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-  const manifest = await (await page.request.get(session.address + 'manifest.webmanifest')).json();
-  for (const icon of manifest.icons) {
-    const png = await (await page.request.get(session.address + icon.src)).body();
-    assert.strictEqual(png.toString('latin1', 12, 16), 'IHDR');
-    assert.strictEqual(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes);
+test(web.named('the page installs and plays offline after the first visit',
+               { noOffline: 'offline: its server stopped' }), async () => {
+  const view = await web.openPage(session, { serviceWorkers: 'allow' });
+  await web.waitUntil(view, async () => {
+    await navigator.serviceWorker.ready;
+    return true;
+  }, null, 'the service worker', 15000);
+  const icons = await view.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    return Promise.all(manifest.icons.map(async (icon) => {
+      const png = new DataView(await (await fetch(icon.src)).arrayBuffer());
+      return { sizes: icon.sizes, type: png.getUint32(12), width: png.getUint32(16), height: png.getUint32(20) };
+    }));
+  });
+  for (const icon of icons) {
+    assert.strictEqual(icon.type, 0x49484452);  // IHDR
+    assert.strictEqual(`${icon.width}x${icon.height}`, icon.sizes);
   }
-  await context.setOffline(true);
-  await page.reload();
-  const view = { page, context, log: [], squarePixels: false, dpr: 1 };
+  await view.offline();
+  await view.reload();
   await web.waitForPicture(view, logo, 'the logo, offline');
-  await context.close();
+  await view.close();
 });

@@ -10,7 +10,7 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 const web = require('./support.js');
 
-test('a recorded session is offered at its end and replays natively', async () => {
+test(web.named('a recorded session is offered at its end and replays natively'), async () => {
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`,
                                        'wait', 'ticks 1', 'shot menu']);
   const session = await web.startBrowser();
@@ -20,12 +20,14 @@ test('a recorded session is offered at its end and replays natively', async () =
     await web.click(view, web.places.start);
     await web.waitForPicture(view, reference.menu, 'the menu');
     await web.click(view, web.places.exitCorner);
-    const link = view.page.locator('#message a[download]');
-    await link.waitFor({ timeout: 15000 });
-    assert.strictEqual(await link.getAttribute('download'), 'session.zrec');
-    const text = await link.evaluate(async (a) => (await fetch(a.href)).text());
+    await web.waitUntil(view, () => !!document.querySelector('#message a[download]'), null, 'the link', 15000);
+    const [name, text] = await view.evaluate(async () => {
+      const a = document.querySelector('#message a[download]');
+      return [a.getAttribute('download'), await (await fetch(a.href)).text()];
+    });
+    assert.strictEqual(name, 'session.zrec');
     assert.match(text, /^zottel recording 1\n[^]*\nhost desktop\n[^]*\nend 0 \d+ \d+ [0-9a-f]{16}\n$/);
-    await view.context.close();
+    await view.close();
 
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zottel-web-record-'));
     const file = path.join(dir, 'session.zrec');

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# The browser tests: headless Chromium (Debian's) driven by playwright-core
-# (npm, installed here from package-lock.json) against the built folder,
-# served on 127.0.0.1. Usage: tests/web/run.sh [BUILT_FOLDER]
+# The browser tests in each engine (tests/web/engines.js): headless Chromium
+# (Debian's) by playwright-core, Firefox ESR by puppeteer-core and WebKitGTK's
+# MiniBrowser by selenium-webdriver (npm, installed here from
+# package-lock.json), the last two on a virtual X display and with a private
+# sound server, against the built folder served on 127.0.0.1.
+# Usage: tests/web/run.sh [--measure] [BUILT_FOLDER]; ZOTTEL_ENGINES chooses
+# the engines (default "chromium firefox webkit"). --measure runs measure.js
+# in each instead of the tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+measure=
+if [ "${1:-}" = --measure ]; then
+  measure=1
+  shift
+fi
 export ZOTTEL_WEB_DIR=$(cd "${1:-$root/build/web}" && pwd)
 
 if [ ! -f "$here/node_modules/.package-lock.json" ] ||
@@ -23,9 +33,44 @@ build_preset asan game1-answers
 unset NODE_OPTIONS
 # Tests that measure time (their names begin "measures: ") run alone, after
 # the others, which run side by side, a file a process (WEB_TEST_PARALLEL at
-# a time, default half the cores, at most 4).
+# a time, default half the cores, at most 4; WebKit's one at a time: its
+# windows share one X pointer).
 parallel=${WEB_TEST_PARALLEL:-$(($(nproc) / 2 > 4 ? 4 : ($(nproc) / 2 < 1 ? 1 : $(nproc) / 2)))}
 cd "$here"
-# (A pattern that matches node's own root test, "<root>", would select all.)
-node --test --test-concurrency="$parallel" --test-name-pattern='^(?!measures: )[^<]' ./*.test.js
-node --test --test-concurrency=1 --test-name-pattern='^measures: ' ./*.test.js
+# Files written for every engine name their tests by web.named(); the others
+# use playwright's objects and run in Chromium only.
+mapfile -t every < <(grep -l 'web\.named(' ./*.test.js)
+work=$(mktemp -d)
+. "$root/scripts/sound-server.sh"
+trap 'stop_sound_server; rm -rf "$work"' EXIT
+
+# In one engine: the tests (or the measuring script).
+in_engine() {
+  local engine=$1 files=("${every[@]}") side=$parallel
+  [ "$engine" = chromium ] && files=(./*.test.js)
+  [ "$engine" = webkit ] && side=1
+  if [ -n "$measure" ]; then
+    node ./measure.js "$ZOTTEL_WEB_DIR"
+    return
+  fi
+  # (A pattern that matches node's own root test, "<root>", would select all.)
+  node --test --test-concurrency="$side" --test-name-pattern='^(?!measures: )[^<]' "${files[@]}" &&
+    node --test --test-concurrency=1 --test-name-pattern='^measures: ' "${files[@]}"
+}
+
+failed=0
+for engine in ${ZOTTEL_ENGINES:-chromium firefox webkit}; do
+  echo "== $engine"
+  start=$SECONDS
+  if [ "$engine" = chromium ]; then
+    ZOTTEL_ENGINE=$engine in_engine "$engine" || failed=1
+  else
+    [ -n "${sound_server_pid:-}" ] || start_sound_server "$work/sound"
+    export -f in_engine
+    export measure parallel
+    ZOTTEL_ENGINE=$engine EVERY="${every[*]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+      bash -c 'every=($EVERY); in_engine "$ZOTTEL_ENGINE"' || failed=1
+  fi
+  echo "== $engine: $((SECONDS - start)) s"
+done
+exit $failed

@@ -1,14 +1,14 @@
-// What the browser tests share: the built folder served on 127.0.0.1, Debian's
-// Chromium driven by playwright-core, the picture read back from the page as
-// 320 x 200 pixels, and the headless runner's screenshots to compare it with.
+// What the browser tests share: the built folder served on 127.0.0.1, the
+// browser engine of ZOTTEL_ENGINE (engines.js), the picture read back from the
+// page as 320 x 200 pixels, and the headless runner's screenshots to compare
+// it with.
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
-const { chromium } = require('playwright-core');
-const { serve } = require('../../web/serve.js');
+const engines = require('./engines.js');
 
 const root = path.resolve(__dirname, '../..');
 const webDir = process.env.ZOTTEL_WEB_DIR || path.join(root, 'build/web');
@@ -102,64 +102,102 @@ function game1Tasks(seed) {
 }
 
 // ---- The browser and the page.
+// session.address serves the folder as it is, for tests that open pages by
+// themselves (Chromium: session.browser is playwright's).
 async function startBrowser(extraArgs = []) {
-  const server = await new Promise((resolve) => serve(webDir, 0, (s, address) => resolve({ s, address })));
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--autoplay-policy=user-gesture-required', ...extraArgs],
-  });
+  const server = await engines.startServer(webDir);
+  const browser = await engines.launch(webDir, extraArgs);
   return {
-    browser,
+    ...browser,
     address: server.address,
     async close() {
       await browser.close();
-      await new Promise((resolve) => server.s.close(resolve));
+      await server.stop();
     },
   };
 }
 
-// A phone held upright and a tablet lying, as touch devices; a desktop with
-// mouse and keyboard.
-const devices = {
-  phonePortrait: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
-  tabletLandscape: { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
-  desktop: { viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 },
-};
+// A view of the page (engines.js): device is one of engines.devices; init a
+// function run before the page's scripts. The browser speaks German unless
+// told (the page follows navigator.languages): set by a script first in the
+// page, the same in every engine.
+async function openPage(session, { init = null, locale = 'de-DE', inject = '', ...options } = {}) {
+  const languages = `Object.defineProperty(navigator, 'languages', { get: () => [${JSON.stringify(locale)}] });` +
+                    `Object.defineProperty(navigator, 'language', { get: () => ${JSON.stringify(locale)} });`;
+  const view = await session.open({ ...options, locale, inject: languages + (init ? `(${init})();` : '') + inject });
+  view.squarePixels = /square-pixels/.test(options.query || '');
+  return view;
+}
 
-// The browser speaks German unless told (the page follows navigator.languages).
-async function openPage(session, { device = 'desktop', query = '', serviceWorkers = 'block', init = null,
-                                   locale = 'de-DE' } = {}) {
-  const context = await session.browser.newContext({ ...devices[device], serviceWorkers, locale });
-  if (init) await context.addInitScript(init);
-  const page = await context.newPage();
-  const log = [];
-  page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
-  await page.goto(session.address + query);
-  return { context, page, log, squarePixels: /square-pixels/.test(query), dpr: devices[device].deviceScaleFactor || 1 };
+// The test's name, with what this engine's driver cannot do said in it.
+function named(name, { noTouch = '', noOffline = '' } = {}) {
+  const cannot = [];
+  if (!engines.engine.touch && noTouch) cannot.push(noTouch);
+  if (!engines.engine.offlineSwitch && noOffline) cannot.push(noOffline);
+  // Tests that measure time keep their prefix first (tests/web/run.sh).
+  const [, measures, rest] = /^(measures: )?(.*)$/s.exec(name);
+  return `${measures || ''}${engines.engine.name}: ${rest}${cannot.length ? ` (${cannot.join('; ')})` : ''}`;
+}
+
+function box(view, selector) {
+  return view.evaluate((s) => {
+    const element = document.querySelector(s);
+    if (!element) return null;
+    const r = element.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  }, selector);
+}
+
+function visible(view, selector) {
+  return view.evaluate((s) => {
+    const element = document.querySelector(s);
+    return !!element && !element.hidden && element.getClientRects().length > 0 &&
+           getComputedStyle(element).visibility !== 'hidden';
+  }, selector);
+}
+
+// Waits until fn(arg) is true in the page; throws after timeoutMs.
+async function waitUntil(view, fn, arg, what, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    if (await view.evaluate(fn, arg)) return;
+    await sleep(50);
+  }
+  throw new Error(`the page never got to ${what}\n${view.log.slice(-5).join('\n')}`);
+}
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
 // Where the program puts the picture inside the canvas (device pixels): the
 // largest whole scale that fits, centred.
 async function pictureRect(view) {
-  const box = await view.page.locator('#canvas').boundingBox();
-  const size = await view.page.evaluate(() => [canvas.width, canvas.height]);
+  const where = await box(view, '#canvas');
+  const size = await view.evaluate(() => [canvas.width, canvas.height]);
   const shown = view.squarePixels ? 200 : 240;
   const scale = Math.floor(Math.min(size[0] / 320, size[1] / shown));
   if (scale < 1) throw new Error(`canvas ${size} too small for a whole scale`);
   const w = 320 * scale, h = shown * scale;
-  return { box, canvas: size, scale, x: Math.floor((size[0] - w) / 2), y: Math.floor((size[1] - h) / 2), w, h };
+  return { box: where, canvas: size, scale, x: Math.floor((size[0] - w) / 2), y: Math.floor((size[1] - h) / 2), w, h };
 }
 
-// The page coordinates (CSS pixels) of the middle of a picture pixel.
+// The page coordinates (CSS pixels) of a picture pixel: a whole number inside
+// it, since some drivers round what they are given (the nearest to its
+// middle, its first edge only when no other is inside), else its middle.
+function inside(start, size) {
+  const whole = Math.round(start + size / 2);
+  if (whole > start + 0.01 && whole < start + size - 0.01) return whole;
+  const edge = Math.ceil(start - 1e-6);
+  return edge < start + size - 0.01 ? edge : start + size / 2;
+}
+
 async function pagePoint(view, [px, py]) {
   const r = await pictureRect(view);
   const fx = r.box.width / r.canvas[0], fy = r.box.height / r.canvas[1];
   return {
-    x: r.box.x + (r.x + (px + 0.5) * r.w / 320) * fx,
-    y: r.box.y + (r.y + (py + 0.5) * r.h / 200) * fy,
+    x: inside(r.box.x + (r.x + px * r.w / 320) * fx, r.w / 320 * fx),
+    y: inside(r.box.y + (r.y + py * r.h / 200) * fy, r.h / 200 * fy),
   };
 }
 
@@ -167,7 +205,7 @@ async function pagePoint(view, [px, py]) {
 // of each shown pixel. Only a whole-scale picture is read back exactly.
 async function shownPicture(view) {
   const r = await pictureRect(view);
-  const png = decodePng(await view.page.locator('#canvas').screenshot({ scale: 'device' }));
+  const png = decodePng(await view.elementShot('#canvas'));
   const fx = png.width / r.canvas[0], fy = png.height / r.canvas[1];
   const rgb = Buffer.alloc(320 * 200 * 3);
   for (let y = 0; y < 200; ++y) {
@@ -193,32 +231,43 @@ async function waitForPicture(view, expected, what, timeoutMs = 15000) {
   const until = Date.now() + timeoutMs;
   let differing = -1;
   while (Date.now() < until) {
-    differing = differingPixels(await shownPicture(view), expected);
+    // Until the page has laid out the canvas there is no picture to read.
+    differing = await shownPicture(view).then((shown) => differingPixels(shown, expected), () => -1);
     if (differing === 0) return;
-    await view.page.waitForTimeout(50);
+    await sleep(50);
   }
-  const shot = path.join(os.tmpdir(), `zottel-web-${what.replace(/\W+/g, '-')}.png`);
-  await view.page.screenshot({ path: shot });
+  const shot = path.join(os.tmpdir(), `zottel-web-${engines.engine.name}-${what.replace(/\W+/g, '-')}.png`);
+  fs.writeFileSync(shot, await view.elementShot('body'));
   throw new Error(`the page never showed ${what}: ${differing} pixels differ at the end (page: ${shot})\n` +
                   view.log.slice(-5).join('\n'));
 }
 
 async function tap(view, place) {
   const p = await pagePoint(view, place);
-  await view.page.touchscreen.tap(p.x, p.y);
+  await view.tap(p.x, p.y);
 }
 
 async function click(view, place) {
   const p = await pagePoint(view, place);
-  await view.page.mouse.click(p.x, p.y);
+  await view.click(p.x, p.y);
 }
 
+// A tap in the middle of the element.
+async function tapElement(view, selector) {
+  const r = await box(view, selector);
+  if (!r) throw new Error(`no ${selector} on the page`);
+  await view.tap(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// The pad is shown first where it starts hidden (a browser without touch).
 async function padKey(view, key) {
+  if (!(await visible(view, '#pad'))) await tapElement(view, '#pad-toggle');
   const code = key === 'weiter' ? 13 : key === 'leer' ? 32 : key.charCodeAt(0);
-  await view.page.locator(`#pad button[data-key="${code}"]`).tap();
+  await tapElement(view, `#pad button[data-key="${code}"]`);
 }
 
 module.exports = {
   places, decodePng, headlessShots, headlessTrace, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
-  shownPicture, differingPixels, waitForPicture, tap, click, padKey, webDir, nativeZottel,
+  shownPicture, differingPixels, waitForPicture, tap, click, tapElement, padKey, webDir, nativeZottel,
+  engine: engines.engine, named, box, visible, waitUntil, sleep,
 };

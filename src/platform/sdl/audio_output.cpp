@@ -2,12 +2,18 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/audio/audio.h"
 #include "platform/sdl/environment.h"
 #include "platform/sdl/web.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace Machine::Sdl {
 namespace {
@@ -32,6 +38,16 @@ constexpr uint64_t kRestAfterUs = 1000000;
 // Measured with tools/songc/audiolatency (docs/music-driver.md).
 constexpr uint32_t kMarginUs = 12000;
 constexpr uint32_t kToleranceUs = kMarginUs / 2;
+// A page's worklet is fed blocks of this size until it holds kAheadFrames:
+// each time it has played one (zottel_web_feed, called by the page without
+// waking the program) and at the service passes. The browser's own quanta
+// (128 frames in WebKit) then cost nothing of the program's.
+constexpr uint32_t kBlockFrames = 2048;
+constexpr int64_t kAheadFrames = 2 * kBlockFrames;
+// The page learns what the worklet has played at the ends of its blocks,
+// which come in the bursts of the browser's device buffers (46 ms in
+// Chromium): the stream follows it only beyond that.
+constexpr uint32_t kWorkletToleranceUs = 50000;
 
 // Whether the system's own drivers could find anything to play on: a sound
 // server or a sound card. Asking them when there is neither only fills the
@@ -50,15 +66,33 @@ bool SoundWorthTrying() {
 #endif
 }
 
+// The output a page's worklet feeds from.
+AudioOutput* fed = nullptr;
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// Called by the page each time the worklet has played a block.
+extern "C" EMSCRIPTEN_KEEPALIVE void zottel_web_feed() {
+    if (fed) fed->Feed();
+}
+#endif
+
 AudioOutput::~AudioOutput() {
+    if (fed == this) fed = nullptr;
     if (device_) SDL_CloseAudioDevice(device_);
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioOutput::Open(const Clock& clock) {
     clock_ = &clock;
+    Web::PrepareAudio();
+    if (Web::WorkletAvailable()) {
+        worklet_ = available_ = true;
+        bufferFrames_ = kBlockFrames;
+        fed = this;
+        return true;
+    }
     if (SoundWorthTrying() && TryOpen()) return true;
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (TryOpen()) return true;
@@ -67,7 +101,6 @@ bool AudioOutput::Open(const Clock& clock) {
 }
 
 bool AudioOutput::TryOpen() {
-    Web::PrepareAudio();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     wanted_ = SDL_AudioSpec{};
     wanted_.freq = static_cast<int>(Audio::kSampleRateHz);
@@ -96,26 +129,53 @@ bool AudioOutput::OpenDevice(uint16_t frames) {
 }
 
 void AudioOutput::Start() {
+    if (worklet_) StartStream();
     if (!device_) return;
     StartStream();
     SDL_PauseAudioDevice(device_, 0);
 }
 
 void AudioOutput::StartStream() {
-    const uint64_t bufferUs = uint64_t{bufferFrames_} * 1000000 / Audio::kSampleRateHz;
-    Audio::StartStream(clock_->NowUs(), kMarginUs + static_cast<uint32_t>(bufferUs), kToleranceUs);
+    uint64_t bufferUs = uint64_t{bufferFrames_} * 1000000 / Audio::kSampleRateHz;
+    uint32_t toleranceUs = kToleranceUs;
+    if (worklet_) {
+        bufferUs += kWorkletToleranceUs;
+        toleranceUs = kWorkletToleranceUs;
+    }
+    Audio::StartStream(clock_->NowUs(), kMarginUs + static_cast<uint32_t>(bufferUs), toleranceUs);
+}
+
+// Up to kAheadFrames in the worklet. Each block is synchronised as a device
+// would be when it asks for it: one block before it starts to play, once the
+// frames queued ahead of it have played.
+void AudioOutput::Feed() {
+    if (!playing_) return;
+    const uint64_t nowUs = clock_->NowUs();
+    int64_t queued = Web::WorkletQueuedFrames();
+    if (queued < 0) return;
+    std::array<int16_t, kBlockFrames> block{};
+    while (queued < kAheadFrames) {
+        const int64_t askedUs = static_cast<int64_t>(nowUs) + (queued - int64_t{kBlockFrames}) *
+                                                                  1000000 /
+                                                                  int64_t{Audio::kSampleRateHz};
+        Audio::SyncStream(static_cast<uint64_t>(std::max<int64_t>(askedUs, 0)));
+        Audio::Render(block.data(), kBlockFrames);
+        Web::WorkletPost(block.data(), kBlockFrames);
+        queued += kBlockFrames;
+    }
 }
 
 void AudioOutput::Pace(uint64_t nowUs) {
     if (!available_) return;
     if (Audio::Silent()) {
         if (playing_ && nowUs - quietSinceUs_ >= kRestAfterUs) Rest();
-        return;
+    } else {
+        quietSinceUs_ = nowUs;
+        const bool song = !Web::kInBrowser && Audio::SongAhead();
+        if (!playing_ || (song && bufferFrames_ != kSongBufferFrames))
+            Play(song ? kSongBufferFrames : kBufferFrames);
     }
-    quietSinceUs_ = nowUs;
-    const bool song = !Web::kInBrowser && Audio::SongAhead();
-    if (!playing_ || (song && bufferFrames_ != kSongBufferFrames))
-        Play(song ? kSongBufferFrames : kBufferFrames);
+    if (worklet_) Feed();
 }
 
 // A paused SDL device still wakes its thread for every buffer (it plays

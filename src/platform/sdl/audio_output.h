@@ -33,6 +33,8 @@ public:
     // it does. The stream's latency covers the restart: the first sound keeps
     // its own sample. While a song plays the desktop's buffers are longer.
     void Pace(uint64_t nowUs);
+    // A page's worklet: renders blocks until it holds enough (no wait).
+    void Feed();
     // Whether the device runs now (not at rest), and its buffers' length.
     bool Playing() const { return playing_; }
     uint32_t BufferFrames() const { return bufferFrames_; }
@@ -49,6 +51,7 @@ private:
     SDL_AudioSpec wanted_{};
     uint32_t bufferFrames_ = 0;
     bool available_ = false;
+    bool worklet_ = false;
     const Clock* clock_ = nullptr;
     bool subsystemOpen_ = false;
     bool playing_ = true;

@@ -27,6 +27,13 @@ void PrepareAudio();
 // Whether the page's sound should run; stopped, it costs nothing. It runs
 // only once the browser allows it (after the first tap, click or key).
 void SoundWanted(bool wanted);
+// The page's sound by an audio worklet, fed from this thread: whether the
+// browser has one (at the stream's rate); the frames posted to it that it
+// has not played yet, or -1 while it cannot play (not loaded, not allowed,
+// stopped); posting one block of samples.
+bool WorkletAvailable();
+int64_t WorkletQueuedFrames();
+void WorkletPost(const int16_t* frames, uint32_t count);
 #else
 constexpr bool kInBrowser = false;
 inline void PrepareSdl() {}
@@ -35,6 +42,13 @@ inline void AwaitFrame() {}
 inline void FramePresented(bool) {}
 inline void PrepareAudio() {}
 inline void SoundWanted(bool) {}
+inline bool WorkletAvailable() {
+    return false;
+}
+inline int64_t WorkletQueuedFrames() {
+    return -1;
+}
+inline void WorkletPost(const int16_t*, uint32_t) {}
 #endif
 
 }  // namespace Machine::Sdl::Web

@@ -14,6 +14,11 @@ mergeInto(LibraryManager.library, {
     yields: 0,
     shortYields: 0,
     init: function() {
+      // The node the sound leaves the program by (the tests listen there).
+      Module['soundNode'] = function() {
+        var worklet = ZottelWeb.worklet;
+        return worklet ? worklet.node : Module['SDL2'].audio && Module['SDL2'].audio.scriptProcessorNode;
+      };
       Module['yieldCounts'] = function() {
         return { yields: ZottelWeb.yields, short: ZottelWeb.shortYields };
       };
@@ -59,6 +64,7 @@ mergeInto(LibraryManager.library, {
           try { context = new Context(options); } catch (error) { context = null; }
         });
       if (!context) return;
+      ZottelWeb.loadWorklet(context);
       Module['SDL2'] = Module['SDL2'] || {};
       Module['SDL2'].audioContext = context;
       ZottelWeb.context = context;
@@ -76,6 +82,84 @@ mergeInto(LibraryManager.library, {
       ['pointerup', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
         window.addEventListener(type, ZottelWeb.gesture, { capture: true, passive: true });
       });
+    },
+    // The worklet (zottel_web_worklet_*): plays the blocks the program posts
+    // from a queue of its own, silence when it runs dry, and reports what it
+    // has played at the end of each block. Only at the stream's own rate:
+    // elsewhere the script processor stays, which SDL resamples for.
+    worklet: null,
+    posted: 0,
+    played: 0,
+    playedAt: 0,
+    workletCode: function() {
+      class ZottelStream extends AudioWorkletProcessor {
+        constructor() {
+          super();
+          this.blocks = [];
+          this.offset = 0;
+          this.played = 0;
+          this.port.onmessage = (event) => {
+            if (event.data === 'flush') {
+              this.blocks = [];
+              this.offset = 0;
+              this.played = 0;
+              this.port.postMessage([0]);
+            } else {
+              this.blocks.push(event.data);
+            }
+          };
+        }
+        process(inputs, outputs) {
+          const out = outputs[0][0];
+          let done = 0;
+          while (done < out.length && this.blocks.length) {
+            const block = this.blocks[0];
+            const n = Math.min(out.length - done, block.length - this.offset);
+            out.set(block.subarray(this.offset, this.offset + n), done);
+            done += n;
+            this.offset += n;
+            this.played += n;
+            if (this.offset === block.length) {
+              this.blocks.shift();
+              this.offset = 0;
+              this.port.postMessage([this.played]);
+            }
+          }
+          out.fill(0, done);
+          return true;
+        }
+      }
+      registerProcessor('zottel-stream', ZottelStream);
+    },
+    loadWorklet: function(context) {
+      if (!context.audioWorklet || typeof AudioWorkletNode === 'undefined' ||
+          context.sampleRate !== 44100)
+        return;
+      var code = '(' + ZottelWeb.workletCode.toString() + ')();';
+      var url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+      ZottelWeb.worklet = { node: null };
+      context.audioWorklet.addModule(url).then(function() {
+        var node = new AudioWorkletNode(context, 'zottel-stream',
+                                        { numberOfInputs: 0, outputChannelCount: [1] });
+        // The page's clock from the report on: the context's own advances
+        // only once a device buffer here.
+        node.port.onmessage = function(event) {
+          ZottelWeb.played = event.data[0];
+          ZottelWeb.playedAt = performance.now();
+          if (Module['_zottel_web_feed']) Module['_zottel_web_feed']();
+        };
+        node.connect(context.destination);
+        ZottelWeb.worklet.node = node;
+      }, function(error) {
+        console.warn('zottel: no audio worklet, playing silently:', error);
+      });
+    },
+    // Frames posted and not played yet; -1 while nothing can play.
+    queued: function() {
+      var context = ZottelWeb.context, worklet = ZottelWeb.worklet;
+      if (!worklet || !worklet.node || context.state !== 'running') return -1;
+      var since = Math.max(0, performance.now() - ZottelWeb.playedAt) * context.sampleRate / 1000;
+      return Math.max(0, ZottelWeb.posted - Math.min(ZottelWeb.posted, ZottelWeb.played + since));
     },
     gesture: function() {
       if (ZottelWeb.soundWanted || !ZottelWeb.soundAllowed) ZottelWeb.resumeSound();
@@ -148,6 +232,35 @@ mergeInto(LibraryManager.library, {
     if (!context) return;
     if (wanted && ZottelWeb.soundAllowed) ZottelWeb.resumeSound();
     else if (!wanted && context.state === 'running') ZottelWeb.settle(context.suspend());
+    // Stopped, the worklet forgets what it still held: it was silence, and
+    // the stream passes over the time it stood still.
+    if (!wanted && ZottelWeb.worklet && ZottelWeb.worklet.node) {
+      ZottelWeb.worklet.node.port.postMessage('flush');
+      ZottelWeb.posted = ZottelWeb.played = 0;
+    }
+  },
+
+  zottel_web_worklet_available__deps: ['$ZottelWeb'],
+  zottel_web_worklet_available: function() {
+    return ZottelWeb.worklet ? 1 : 0;
+  },
+
+  zottel_web_worklet_queued__deps: ['$ZottelWeb'],
+  zottel_web_worklet_queued: function() {
+    return ZottelWeb.queued();
+  },
+
+  zottel_web_worklet_post__deps: ['$ZottelWeb'],
+  zottel_web_worklet_post: function(frames, count) {
+    // Into an empty queue: it starts to play now, not at the last report.
+    if (ZottelWeb.queued() <= 0) {
+      ZottelWeb.played = ZottelWeb.posted;
+      ZottelWeb.playedAt = performance.now();
+    }
+    var block = new Float32Array(count);
+    for (var i = 0; i < count; ++i) block[i] = HEAP16[(frames >> 1) + i] / 32768;
+    ZottelWeb.worklet.node.port.postMessage(block, [block.buffer]);
+    ZottelWeb.posted += count;
   },
 
   zottel_web_presented: function(lit) {

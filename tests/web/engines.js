@@ -1,0 +1,286 @@
+// The browser engines the page is tested in, behind one small interface, so
+// that the same test runs in each: ZOTTEL_ENGINE chooses (chromium, the
+// default: Debian's Chromium by playwright-core; firefox: Debian's Firefox
+// ESR by puppeteer-core through WebDriver BiDi; webkit: Debian's WebKitGTK
+// MiniBrowser by selenium-webdriver and WebKitWebDriver). Firefox and WebKit
+// need an X display (Xvfb): without one Firefox makes no WebGL context and
+// the MiniBrowser does not start.
+//
+// A view is one page in a fresh profile (or a fresh origin), served by a
+// server of its own, which can leave files out or put a script first into the
+// page (the same in every engine, since not every driver can intercept
+// requests or run scripts before the page's). A view offers:
+//   evaluate(fn, arg)      fn run in the page with one argument; its result
+//   box(selector)          the element's CSS-pixel rectangle in the viewport
+//   elementShot(selector)  the element as the screen shows it, device pixels (PNG)
+//   tap(x, y) / click(x, y) / press(code)   touch, mouse, a key (KeyboardEvent.code)
+//   reload(), offline()    offline: the view's server is gone
+//   log                    console lines and page errors
+//   close()
+// and, in Chromium only, page and context: playwright's own objects.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const net = require('net');
+const { spawn } = require('child_process');
+const { serve } = require('../../web/serve.js');
+
+// A phone held upright and a tablet lying, as touch devices; a desktop with
+// mouse and keyboard. WebKitGTK's driver emulates no device: its window has
+// the size given (the phone's at least twice the picture's width, since the
+// rows of a 4:3 picture at scale 1 fall between screen rows), at scale 1.
+const devices = {
+  phonePortrait: { width: 390, height: 844, scale: 3, touch: true, window: [780, 844] },
+  tabletLandscape: { width: 1180, height: 820, scale: 2, touch: true },
+  desktop: { width: 1000, height: 700, scale: 1, touch: false },
+};
+
+function startServer(webDir, options) {
+  return new Promise((resolve) => serve(webDir, 0, (server, address) => resolve({
+    address,
+    stop: () => new Promise((done) => {
+      server.closeAllConnections();
+      server.close(() => done());
+    }),
+  }), options));
+}
+
+// Console lines in engines whose driver does not report them.
+const captureConsole = `(function () {
+  var log = window.zottelConsole = [];
+  ['log', 'info', 'warn', 'error'].forEach(function (type) {
+    var original = console[type];
+    console[type] = function () {
+      log.push(type + ': ' + Array.prototype.join.call(arguments, ' '));
+      return original.apply(console, arguments);
+    };
+  });
+  window.addEventListener('error', function (e) { log.push('pageerror: ' + e.message); });
+})();`;
+
+// A view on a page of playwright's or puppeteer's, whose calls are alike.
+async function pageView(context, page, address, device, shotOptions = {}) {
+  const log = [];
+  page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
+  await page.goto(address);
+  return {
+    page, context, log,
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    // In device pixels (playwright's by request, puppeteer's always).
+    async elementShot(selector) {
+      return Buffer.from(await (await page.$(selector)).screenshot(shotOptions));
+    },
+    // A device without touch is tapped with the mouse.
+    tap: (x, y) => (device.touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)),
+    click: (x, y) => page.mouse.click(x, y),
+    press: (code) => page.keyboard.press(code),
+    reload: () => page.reload(),
+    close: () => context.close(),
+  };
+}
+
+// ---- Chromium, by playwright-core.
+const chromium = {
+  name: 'chromium',
+  touch: true,
+  offlineSwitch: true,
+  async launch(extraArgs) {
+    const browser = await require('playwright-core').chromium.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+             '--disable-component-update', '--disable-sync', '--no-first-run',
+             '--autoplay-policy=user-gesture-required', ...extraArgs],
+    });
+    return {
+      browser,
+      async open(address, device, { serviceWorkers, locale }) {
+        const context = await browser.newContext({
+          viewport: { width: device.width, height: device.height }, deviceScaleFactor: device.scale,
+          hasTouch: device.touch, isMobile: device.touch, serviceWorkers, locale,
+        });
+        return pageView(context, await context.newPage(), address, device, { scale: 'device' });
+      },
+      close: () => browser.close(),
+    };
+  },
+};
+
+// ---- Firefox ESR, by puppeteer-core through WebDriver BiDi.
+const firefox = {
+  name: 'firefox',
+  touch: true,
+  offlineSwitch: false,
+  async launch() {
+    const browser = await require('puppeteer-core').launch({
+      browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      // No updates, no telemetry, nothing fetched in the background.
+      extraPrefsFirefox: { 'app.update.enabled': false, 'toolkit.telemetry.enabled': false,
+                           'network.connectivity-service.enabled': false },
+    });
+    return {
+      browser,
+      processes: () => [browser.process().pid],
+      async open(address, device) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: device.width, height: device.height, deviceScaleFactor: device.scale,
+                                 hasTouch: device.touch, isMobile: device.touch });
+        return pageView(context, page, address, device);
+      },
+      close: () => browser.close(),
+    };
+  },
+};
+
+// ---- WebKitGTK's MiniBrowser, by selenium-webdriver. Its driver turns
+// touch into mouse events, reports no console and cannot switch the network
+// off; each view is a session (a MiniBrowser) of its own. No device scale:
+// the display's, 1.
+function answers(url) {
+  return new Promise((resolve) => {
+    http.get(url, (response) => { response.resume(); resolve(response.statusCode === 200); })
+      .on('error', () => resolve(false));
+  });
+}
+
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer();
+    probe.listen(0, '127.0.0.1', () => { const { port } = probe.address(); probe.close(() => resolve(port)); });
+  });
+}
+
+const webkit = {
+  name: 'webkit',
+  touch: false,
+  offlineSwitch: false,
+  async launch() {
+    const { Builder, Key } = require('selenium-webdriver');
+    const port = await freePort();
+    const driver = spawn(process.env.WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
+                         { stdio: 'ignore' });
+    const url = `http://127.0.0.1:${port}`;
+    for (let i = 0; i < 100; ++i) {
+      if (await answers(`${url}/status`)) break;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const keys = { Enter: Key.ENTER, Space: Key.SPACE };
+    // The driver runs one session at a time: a view a failed test left open
+    // is closed before the next one starts.
+    let current = null;
+    const keyOf = (code) => keys[code] || (/^Numpad\d$/.test(code) ? Key[`NUMPAD${code.slice(6)}`] : code.slice(-1));
+    return {
+      // The MiniBrowsers the driver started, and their processes.
+      processes: () => childrenOf(driver.pid),
+      async open(address, device) {
+        if (current) await current.quit().catch(() => {});
+        const session = current = await new Builder().usingServer(url).withCapabilities({
+          browserName: 'MiniBrowser',
+          'webkitgtk:browserOptions': {
+            binary: process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+            args: ['--automation'],
+          },
+        }).build();
+        const [width, height] = device.window || [device.width, device.height];
+        await session.manage().window().setRect({ x: 0, y: 0, width, height });
+        // The X pointer stays where the last session left it, and the page
+        // would see it enter: parked in the corner, beside the picture.
+        const [w, h] = await session.executeScript('return [innerWidth, innerHeight]');
+        await session.actions().move({ x: w - 2, y: h - 2 }).perform();
+        await session.get(address);
+        const log = [];
+        const pointer = async (x, y) => {
+          await session.actions().move({ x: Math.round(x), y: Math.round(y) }).press().release().perform();
+        };
+        return {
+          log,
+          session,
+          async evaluate(fn, arg) {
+            const result = await session.executeAsyncScript(
+              `const done = arguments[arguments.length - 1];
+               Promise.resolve((${fn})(arguments[0])).then(
+                 (value) => done({ value: value === undefined ? null : value }),
+                 (error) => done({ error: String(error && error.message || error) }));`, arg === undefined ? null : arg);
+            if (result.error !== undefined) throw new Error(result.error);
+            log.splice(0, log.length, ...(await session.executeScript('return window.zottelConsole || []')));
+            return result.value;
+          },
+          async elementShot(selector) {
+            const { By } = require('selenium-webdriver');
+            return Buffer.from(await (await session.findElement(By.css(selector))).takeScreenshot(), 'base64');
+          },
+          tap: pointer,
+          click: pointer,
+          press: (code) => session.actions().sendKeys(keyOf(code)).perform(),
+          reload: () => session.navigate().refresh(),
+          async close() {
+            if (current === session) current = null;
+            await session.quit();
+          },
+        };
+      },
+      async close() {
+        if (current) await current.quit().catch(() => {});
+        driver.kill();
+      },
+    };
+  },
+};
+
+function childrenOf(pid) {
+  const children = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (Number(fs.readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]) === pid)
+        children.push(Number(entry));
+    } catch (error) { /* gone */ }
+  }
+  return children;
+}
+
+const engines = { chromium, firefox, webkit };
+const engine = engines[process.env.ZOTTEL_ENGINE || 'chromium'];
+if (!engine) throw new Error(`ZOTTEL_ENGINE is chromium, firefox or webkit, not ${process.env.ZOTTEL_ENGINE}`);
+
+// A browser with its views. query: the page's address after the folder;
+// missing and inject: see serve(); serviceWorkers 'block' keeps the worker
+// from registering (Chromium; elsewhere each view's origin is new anyway).
+async function launch(webDir, extraArgs = []) {
+  const browser = await engine.launch(extraArgs);
+  const servers = new Set();
+  return {
+    engine,
+    browser: browser.browser,
+    // The processes whose trees are the browser's (Chromium: see measure.js).
+    processes: browser.processes,
+    async open({ device = 'desktop', query = '', serviceWorkers = 'block', missing = [], inject = '', locale } = {}) {
+      const server = await startServer(webDir, {
+        missing, inject: engine === webkit ? captureConsole + inject : inject,
+      });
+      servers.add(server);
+      const view = await browser.open(server.address + query, devices[device], { serviceWorkers, locale });
+      view.address = server.address;
+      view.dpr = engine === webkit ? 1 : devices[device].scale;
+      view.offline = async () => {
+        if (view.context && engine.offlineSwitch) await view.context.setOffline(true);
+        else await server.stop();
+      };
+      const close = view.close;
+      view.close = async () => {
+        await close();
+        servers.delete(server);
+        await server.stop();
+      };
+      return view;
+    },
+    async close() {
+      await browser.close();
+      await Promise.all([...servers].map((server) => server.stop()));
+    },
+  };
+}
+
+module.exports = { engine, launch, devices, startServer };
