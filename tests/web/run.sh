@@ -47,29 +47,33 @@ trap 'stop_sound_server; rm -rf "$work"' EXIT
 # In one engine: the tests (or the measuring script).
 in_engine() {
   local engine=$1 files=("${every[@]}") side=$parallel
-  [ "$engine" = chromium ] && files=(./*.test.js)
-  [ "$engine" = webkit ] && side=1
+  [ "$engine" != chromium ] || files=(./*.test.js)
+  [ "$engine" != webkit ] || side=1
   if [ -n "$measure" ]; then
-    node ./measure.js "$ZOTTEL_WEB_DIR"
+    ZOTTEL_ENGINE=$engine node ./measure.js "$ZOTTEL_WEB_DIR"
     return
   fi
   # (A pattern that matches node's own root test, "<root>", would select all.)
-  node --test --test-concurrency="$side" --test-name-pattern='^(?!measures: )[^<]' "${files[@]}" &&
-    node --test --test-concurrency=1 --test-name-pattern='^measures: ' "${files[@]}"
+  ZOTTEL_ENGINE=$engine node --test --test-concurrency="$side" --test-name-pattern='^(?!measures: )[^<]' "${files[@]}" &&
+    ZOTTEL_ENGINE=$engine node --test --test-concurrency=1 --test-name-pattern='^measures: ' "${files[@]}"
 }
+
+# Inside the virtual X display of one engine (see below).
+if [ -n "${ZOTTEL_RUN_INSIDE:-}" ]; then
+  in_engine "$ZOTTEL_RUN_INSIDE"
+  exit
+fi
 
 failed=0
 for engine in ${ZOTTEL_ENGINES:-chromium firefox webkit}; do
   echo "== $engine"
   start=$SECONDS
   if [ "$engine" = chromium ]; then
-    ZOTTEL_ENGINE=$engine in_engine "$engine" || failed=1
+    in_engine "$engine" || failed=1
   else
     [ -n "${sound_server_pid:-}" ] || start_sound_server "$work/sound"
-    export -f in_engine
-    export measure parallel
-    ZOTTEL_ENGINE=$engine EVERY="${every[*]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
-      bash -c 'every=($EVERY); in_engine "$ZOTTEL_ENGINE"' || failed=1
+    ZOTTEL_RUN_INSIDE=$engine xvfb-run -a -s "-screen 0 1280x1024x24" \
+      "$here/run.sh" ${measure:+--measure} "$ZOTTEL_WEB_DIR" || failed=1
   fi
   echo "== $engine: $((SECONDS - start)) s"
 done
