@@ -70,12 +70,12 @@ test('the teacher\'s page shows each problem by its line and makes a link for a 
     await view.page.locator('#share').waitFor();
     assert.strictEqual(await problems.count(), 0);
     const link = await view.page.inputValue('#link');
-    assert.strictEqual(link, session.address + '?lesson=name_Einmaleins_2_5_10~spiel_1~operations_*_/~' +
+    assert.strictEqual(link, view.address + '?lesson=name_Einmaleins_2_5_10~spiel_1~operations_*_/~' +
                        'factors_2_5_10~numbers_1_to_10~experte:_factors_0_1_2_5_10~spiel_2~operations_*~' +
                        'factors_2_5_10~numbers_1_to_9');
     // The link starts the game with the lesson: the options screen comes.
     const reference = nativeRun(['wait', 'ticks 1', 'shot options']);
-    const game = await web.openPage(session, { query: link.slice(session.address.length) });
+    const game = await web.openPage(session, { query: link.slice(view.address.length) });
     await web.waitForPicture(game, reference.shots.options, 'the options screen of the class link', 30000);
     await view.context.close();
     await game.context.close();
@@ -121,7 +121,7 @@ test('a class link plays spiel 1 with the lesson\'s tasks, and the results come 
     await teacher.context.close();
 
     const view = await web.openPage(session, { device: 'tabletLandscape',
-                                               query: link.slice(session.address.length) + `&seed=${seed}` });
+                                               query: link.slice(teacher.address.length) + `&seed=${seed}` });
     await web.waitForPicture(view, native.shots.options, 'the options screen', 30000);
     await web.tap(view, web.places.start);
     await web.waitForPicture(view, native.shots.menu0, 'the menu');
