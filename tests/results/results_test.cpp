@@ -72,8 +72,8 @@ TEST(ResultsPage, SaysPerExerciseWhatWasRightAndWhatWasTyped) {
         "<li><span class=\"task\">7 + ? = 12</span>: getippt 4</li>",
         "<li><span class=\"task\">8 : ? = 4</span>: nichts getippt (Zeit um)</li>",
         "<li><span class=\"task\">?? + 3 = 13</span>: getippt 1? (Zeit um)</li>",
-        "<td class=\"task\">3 \xC2\xB7 ? = 12</td><td>4</td><td>richtig</td><td class=\"n\">0,5 "
-        "s</td>",
+        ("<td class=\"task\">3 \xC2\xB7 ? = 12</td><td>4</td><td>richtig</td><td class=\"n\">0,5 "
+         "s</td>"),
         "<td class=\"task\">7 + ? = 12</td><td>4</td><td>falsch</td><td class=\"n\">10,0 s</td>",
         // The fraction's bar is no division; the spaces typed add nothing.
         "<td class=\"task\">3/4 + 1/2</td><td>5/4</td><td>richtig</td>",
