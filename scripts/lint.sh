@@ -30,7 +30,7 @@ fi
 # every commit after the one named here (older history is as it was).
 subjects_from=34f1d5b
 # Landed before this check saw them; history is not rewritten for a subject.
-subjects_known_long='^(a524e71)'
+subjects_known_long='^(a524e71|e35a750)'
 if git cat-file -e "$subjects_from^{commit}" 2>/dev/null; then
   long=$(git log --format='%h %s' "$subjects_from..HEAD" | awk '{ s = $0; sub(/^[^ ]+ /, "", s) } length(s) > 72' |
     { grep -Ev "$subjects_known_long" || true; })
