@@ -2,7 +2,8 @@
 # A desktop session in a real window (under Xvfb), driven by a script in real
 # time and recorded, replays headless with the same trace line for line and
 # the same screenshots. The session's seed is given (--seed), so the window
-# must read it instead of the time of day.
+# must read it instead of the time of day. The results of both are the same,
+# down to the session's start time, which the recording holds.
 #
 #   scripts/check-desktop-replay.sh ZOTTEL SCRIPT
 set -euo pipefail
@@ -20,8 +21,9 @@ mkdir desktop headless
 # The display libraries keep blocks to the end of the process (see smoke-xvfb.sh).
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout -k 5 120 \
   "$zottel" --script "$script" --seed 4711 --shots desktop --trace desktop.trace \
-  --record session.zrec >/dev/null
-"$zottel" --headless --replay session.zrec --shots headless --trace headless.trace >/dev/null
+  --record session.zrec --results desktop.csv >/dev/null
+"$zottel" --headless --replay session.zrec --shots headless --trace headless.trace \
+  --results headless.csv >/dev/null
 failed=0
 if ! cmp -s desktop.trace headless.trace; then
   echo "FAILED: the headless replay's trace differs from the desktop run's:"
@@ -30,6 +32,12 @@ if ! cmp -s desktop.trace headless.trace; then
 fi
 if ! grep -q " seed 4711$" desktop.trace; then
   echo "FAILED: the window did not take --seed 4711: $(grep -m1 ' seed ' desktop.trace)"
+  failed=1
+fi
+started=$(sed -n 's/^started //p' session.zrec)
+if [ -z "$started" ] || ! grep -q "^$started," headless.csv || ! cmp -s desktop.csv headless.csv; then
+  echo "FAILED: the replay's results differ from the session's or lack its start ($started)"
+  diff desktop.csv headless.csv | head -n 10
   failed=1
 fi
 shots=0

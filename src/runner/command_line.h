@@ -22,7 +22,10 @@ struct CommandLine : Machine::Options, Machine::HostOptions {
     std::string ReplayPath;                 // play a recording back (a path, or a demo's name)
     bool AnyData = false;                   // replay a recording made on other data
     std::vector<std::string> ResultsPaths;  // what the child did: a page, a table
-    std::set<std::string_view> Given;       // the options the command line named
+    // The local time the session began: the clock's in a window, the
+    // recording's in a replay, none headless (no time of day there).
+    std::string SessionStarted;
+    std::set<std::string_view> Given;  // the options the command line named
 };
 
 void PrintUsage(std::FILE* out);

@@ -69,6 +69,7 @@ bool LoadReplay(CommandLine& line, Machine::Tape::Recording& recording) {
         return false;
     }
     Machine::ApplyRecordingOptions(recording.header, line);
+    line.SessionStarted = recording.header.started;
     return true;
 }
 
@@ -80,6 +81,7 @@ Machine::Tape::Header RecordingHeader(const CommandLine& line) {
     header.mouse = !line.NoMouse;
     header.host = line.Headless ? "headless" : "desktop";
     header.language = line.Language;
+    header.started = line.SessionStarted;
     return header;
 }
 

@@ -85,10 +85,7 @@ std::string ResultsConflict(const CommandLine& line) {
 }
 
 std::unique_ptr<ResultsOutput> OpenResults(const CommandLine& line, std::string& error) {
-    // A headless run or a replay has no time of day of its own to show.
-    const bool clock = !line.Headless && line.ReplayPath.empty();
-    return ResultsOutput::Open(line.ResultsPaths, clock ? LocalTimeNow() : std::string(),
-                               line.LessonName, error);
+    return ResultsOutput::Open(line.ResultsPaths, line.SessionStarted, line.LessonName, error);
 }
 
 int RunWithResults(const CommandLine& line, std::unique_ptr<Machine::Host> host,

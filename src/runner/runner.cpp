@@ -20,6 +20,8 @@ int Main(int argc, char** argv) {
     }
     Machine::Tape::Recording recording;
     if (!line.ReplayPath.empty() && !LoadReplay(line, recording)) return 2;
+    // A window's session has a time of day; a headless run has none.
+    if (line.ReplayPath.empty() && !line.Headless) line.SessionStarted = LocalTimeNow();
     if (!CheckOutputs(line, ReplayFile(line))) return 2;
     std::unique_ptr<Machine::Host> host = CreateHost(line, std::move(recording));
     if (!host) return 2;

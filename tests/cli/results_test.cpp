@@ -2,8 +2,10 @@
 // session a recording holds; the run itself goes as without it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
+#include "platform/recording/tape.h"
 #include "support/folder_test.h"
 
 namespace {
@@ -41,6 +43,42 @@ TEST_F(ResultsTest, AReplayGivesTheResultsOfTheSessionItRecorded) {
         // One line per answer: every demo answers something.
         const std::string table = Read("played.csv");
         EXPECT_GT(std::count(table.begin(), table.end(), '\n'), 1);
+    }
+}
+
+// A recording that holds its session's start (one made in a window) gives
+// its replay's results that start; one without it, none. The replay goes
+// the same way either way.
+TEST_F(ResultsTest, AReplayShowsTheStartItsRecordingHolds) {
+    Machine::Tape::Recording demo;
+    std::string error;
+    ASSERT_TRUE(Machine::Tape::Load(ZOTTEL_SOURCE_DIR "/demos/game1.zrec", demo, error)) << error;
+    const struct {
+        const char* started;
+        const char* firstAnswer;  // the table's first line after its header
+        const char* pageSays;
+    } cases[] = {
+        {"2026-12-26 09:14:05", "2026-12-26 09:14:05,,1,normal,",
+         "<p>Am 26.12.2026 ab 09:14 bis 09:1"},
+        {"", ",,1,normal,", "<p>Gespielt: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.started);
+        Machine::Tape::Writer writer;
+        ASSERT_TRUE(writer.Open(dir_ + "/r.zrec", error)) << error;
+        Machine::Tape::Header header = demo.header;
+        header.started = c.started;
+        writer.WriteHeader(header);
+        for (const Machine::Tape::Entry& entry : demo.entries) writer.Write(entry);
+        writer.WriteEnd(demo.endCode, demo.endPass, demo.endTick);
+        ASSERT_EQ(Run({"--replay", "./r.zrec", "--any-data", "--results", "r.csv", "--results",
+                       "r.html", "--trace", "r.trace"})
+                      .Code,
+                  0);
+        const std::string table = Read("r.csv");
+        EXPECT_EQ(table.substr(table.find('\n') + 1, std::strlen(c.firstAnswer)), c.firstAnswer);
+        EXPECT_NE(Read("r.html").find(c.pageSays), std::string::npos) << Read("r.html");
+        EXPECT_EQ(Read("r.trace"), Demo("game1", ".trace"));
     }
 }
 

@@ -49,12 +49,13 @@ Event Ev(Event::Kind kind, int x = 0, int y = 0, uint16_t key = 0, std::string t
 
 // ---- The format ------------------------------------------------------------------
 
-std::string WriteSample(const std::vector<Entry>& entries) {
+std::string WriteSample(const std::vector<Entry>& entries,
+                        const Machine::Tape::Header& header = TestHeader()) {
     const std::string path = TempPath("sample.zrec");
     Machine::Tape::Writer writer;
     std::string error;
     EXPECT_TRUE(writer.Open(path, error)) << error;
-    writer.WriteHeader(TestHeader());
+    writer.WriteHeader(header);
     for (const Entry& e : entries) writer.Write(e);
     writer.WriteEnd(3, 900, 77);
     return ReadFile(path);
@@ -125,6 +126,29 @@ TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
     }
 }
 
+// The optional header lines (a language, the session's start) alone and
+// together: each reads back, and without them the header is the old one.
+TEST(RecordingFormat, TheOptionalHeaderLinesReadBack) {
+    const struct {
+        const char* language;
+        const char* started;
+    } cases[] = {{"", ""}, {"fr", ""}, {"", "2026-12-26 09:14:05"}, {"tr", "1999-01-31 23:59:60"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + "/" + c.started);
+        Machine::Tape::Header header = TestHeader();
+        header.language = c.language;
+        header.started = c.started;
+        const std::string text = WriteSample(SampleEntries(), header);
+        EXPECT_EQ(text.find("started ") != std::string::npos, *c.started != 0) << text;
+        Machine::Tape::Recording read;
+        std::string error;
+        ASSERT_TRUE(Machine::Tape::Parse(text, read, error)) << error;
+        EXPECT_EQ(read.header.language, c.language);
+        EXPECT_EQ(read.header.started, c.started);
+        EXPECT_EQ(read.entries.size(), SampleEntries().size());
+    }
+}
+
 // The body of a recording signed as the writer would sign it, so that the
 // reader's checks behind the checksum can be reached.
 std::string Signed(const std::string& body, const std::string& end = "end 0 900 77") {
@@ -187,6 +211,19 @@ TEST(RecordingFormat, BadRecordingsAreNamedForWhatIsWrong) {
         {"a line with more passes than its ticks", Signed(Replace(body, "\n1 0 w", "\n2049 0 w")),
          "line 10"},
         {"end line with extra words", good.substr(0, good.size() - 1) + " x\n", "truncated"},
+        {"start time without seconds",
+         Signed(Replace(body, "host headless\n", "host headless\nstarted 2026-12-26 09:14\n")),
+         "start time"},
+        {"start time in another form",
+         Signed(Replace(body, "host headless\n", "host headless\nstarted 2026-12-26T09:14:05\n")),
+         "start time"},
+        {"start time in month 13",
+         Signed(Replace(body, "host headless\n", "host headless\nstarted 2026-13-26 09:14:05\n")),
+         "start time"},
+        {"start time before the language",
+         Signed(Replace(body, "host headless\n",
+                        "host headless\nstarted 2026-12-26 09:14:05\nlanguage fr\n")),
+         "line 9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

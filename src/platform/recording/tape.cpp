@@ -248,6 +248,51 @@ bool ParseHeader(const std::vector<std::string_view>& lines, Header& h) {
            YesNo(v[4], h.musicDriver) && h.data.size() == 16;
 }
 
+// "2026-12-26 09:14:05": the form the results read the date and time from.
+bool StartedOk(std::string_view text) {
+    if (text.size() != 19) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char expected = i == 4 || i == 7     ? '-'
+                              : i == 10            ? ' '
+                              : i == 13 || i == 16 ? ':'
+                                                   : '0';
+        if (expected == '0' ? !std::isdigit(static_cast<unsigned char>(text[i]))
+                            : text[i] != expected)
+            return false;
+    }
+    const auto at = [&](size_t i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+    return at(5) >= 1 && at(5) <= 12 && at(8) >= 1 && at(8) <= 31 && at(11) <= 23 && at(14) <= 59 &&
+           at(17) <= 60;
+}
+
+// The optional header lines, each at most once and in this order, after the
+// fixed ones. Returns the index of the first line after them, or 0 (with
+// the error) when one cannot be read.
+size_t ParseOptionalHeader(const std::vector<std::string_view>& lines, Header& h,
+                           std::string& error) {
+    size_t next = 7;
+    if (std::string_view language;
+        lines.size() > next + 1 && Field(lines[next], "language", language)) {
+        if (language.size() != 2 || language == "de" ||
+            language.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string_view::npos) {
+            error = "damaged (its language cannot be read)";
+            return 0;
+        }
+        h.language = language;
+        ++next;
+    }
+    if (std::string_view started;
+        lines.size() > next + 1 && Field(lines[next], "started", started)) {
+        if (!StartedOk(started)) {
+            error = "damaged (its start time cannot be read)";
+            return 0;
+        }
+        h.started = started;
+        ++next;
+    }
+    return next;
+}
+
 bool ParseEnd(std::string_view line, Recording& out, std::string_view& sum) {
     std::string_view rest = line;
     if (NextWord(rest) != "end") return false;
@@ -328,16 +373,8 @@ bool Parse(std::string_view text, Recording& out, std::string& error) {
         error = "made by version " + out.header.version + "; this is " + ProgramVersion();
         return false;
     }
-    size_t first = 7;
-    if (std::string_view language; lines.size() > 8 && Field(lines[7], "language", language)) {
-        if (language.size() != 2 || language == "de" ||
-            language.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string_view::npos) {
-            error = "damaged (its language cannot be read)";
-            return false;
-        }
-        out.header.language = language;
-        first = 8;
-    }
+    const size_t first = ParseOptionalHeader(lines, out.header, error);
+    if (first == 0) return false;
     if (out.endTick > kMaxTicks) {
         error = "longer than a week of play, more than a replay plays";
         return false;
@@ -424,6 +461,7 @@ void Writer::WriteHeader(const Header& h) {
     Put(std::string("music-driver ") + (h.musicDriver ? "yes" : "no"));
     Put("host " + h.host);
     if (!h.language.empty()) Put("language " + h.language);
+    if (!h.started.empty()) Put("started " + h.started);
 }
 
 void Writer::Write(const Entry& entry) {

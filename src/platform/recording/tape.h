@@ -51,6 +51,9 @@ struct Header {
     bool musicDriver = true;  // as the host left it when the run started
     std::string host;         // "desktop" or "headless": informational
     std::string language;     // the texts' language; empty: German (no line)
+    // The local date and time the session began, "2026-12-26 09:14:05", as
+    // its results show it; empty: unknown (no line; a headless run).
+    std::string started;
 };
 
 struct Recording {
