@@ -74,7 +74,7 @@ double InOneGo(double seconds) {
     return (CpuSeconds() - start) * 1000.0 / seconds;
 }
 
-void Play(const std::shared_ptr<const std::vector<uint8_t>>& song) {
+void Play(const std::shared_ptr<const Cmf::CheckedSong>& song) {
     Audio::Reset(Machine::Options{});
     baseHeap = mallinfo2().uordblks;
     peakHeap = baseHeap;
@@ -91,10 +91,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    auto song = std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                             std::istreambuf_iterator<char>());
-    if (song->empty()) {
-        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
+    std::string why;
+    const auto song = Cmf::CheckedSong::Check(
+        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, why);
+    if (!song) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], why.c_str());
         return 1;
     }
     const double firstSeconds = argc > 2 ? std::stod(argv[2]) : 20.0;

@@ -4,6 +4,7 @@
 // rendered, faded, stopped, and played again with repeat on past its end.
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -25,11 +26,11 @@ void RenderFor(int tenths) {
     }
 }
 
-void Play(const std::vector<uint8_t>& bytes, bool fromChip) {
+void Play(const Cmf::CheckedSong& song, bool fromChip) {
     Player::Reset();
     Player::PlayFromChip(fromChip);
     // The check is the player's gate: what it accepts, the player takes.
-    if (!Player::Load(bytes).empty()) std::abort();
+    if (!Player::Load(song).empty()) std::abort();
     Player::Start();
     RenderFor(fromChip ? 3 : 8);
     Player::FadeOut();
@@ -44,11 +45,11 @@ void Play(const std::vector<uint8_t>& bytes, bool fromChip) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::vector<uint8_t> bytes = Fuzz::Bytes(data, size);
-    Cmf::SongFacts facts;
-    if (!Cmf::Validate(bytes, &facts).empty()) return 0;
-    Play(bytes, false);
-    Play(bytes, true);
+    std::string why;
+    const auto song = Cmf::CheckedSong::Check(Fuzz::Bytes(data, size), why);
+    if (!song) return 0;
+    Play(*song, false);
+    Play(*song, true);
     Player::Reset();
     return 0;
 }

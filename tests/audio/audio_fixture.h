@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -47,14 +48,24 @@ inline std::vector<uint8_t> ReadSong(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Hands the stream a song as the driver does once the check has accepted it.
+inline void PostLoad(uint64_t us, std::vector<uint8_t> bytes) {
+    std::string why;
+    auto song = Cmf::CheckedSong::Check(std::move(bytes), why);
+    if (!song) {
+        ADD_FAILURE() << "song refused: " << why;
+        return;
+    }
+    Audio::PostSongCommand(us, Audio::SongCommand::Load, std::move(song));
+}
+
 inline std::vector<int16_t> PlaySong(const std::vector<uint8_t>& bytes, bool fromChip, bool repeat,
                                      uint64_t frames, uint32_t bufferFrames = 512) {
     Audio::Reset(Machine::Options{});
     Audio::SongPlayer::PlayFromChip(fromChip);
     Audio::PostSongCommand(0,
                            repeat ? Audio::SongCommand::RepeatOn : Audio::SongCommand::RepeatOff);
-    Audio::PostSongCommand(0, Audio::SongCommand::Load,
-                           std::make_shared<const std::vector<uint8_t>>(bytes));
+    PostLoad(0, bytes);
     Audio::PostSongCommand(0, Audio::SongCommand::Start);
     return RenderFrames(frames, bufferFrames);
 }

@@ -45,7 +45,7 @@ void PrintTo(const Damage& c, std::ostream* out) {
 
 class CmfDamageTest : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(CmfDamageTest, IsRefusedAndNothingPlays) {
+TEST_P(CmfDamageTest, IsRefusedWithItsReason) {
     const Damage& damage = GetParam();
     std::vector<uint8_t> song = SmallSong();
     if (song.size() < damage.at + damage.bytes.size()) song.resize(damage.at + damage.bytes.size());
@@ -53,12 +53,10 @@ TEST_P(CmfDamageTest, IsRefusedAndNothingPlays) {
               song.begin() + static_cast<ptrdiff_t>(damage.at));
     const std::string why = Cmf::Validate(song);
     EXPECT_NE(why.find(damage.reason), std::string::npos) << why;
-
-    Audio::Reset(Machine::Options{});
-    EXPECT_NE(Audio::SongPlayer::Load(song), "");
-    Audio::PostSongCommand(0, Audio::SongCommand::Start);
-    const std::vector<int16_t> samples = RenderFrames(4410);
-    EXPECT_EQ(Rms(samples, 0, 0.1), 0.0);
+    // Nothing else makes what the player takes: a refused song cannot reach it.
+    std::string refusal;
+    EXPECT_EQ(Cmf::CheckedSong::Check(song, refusal), nullptr);
+    EXPECT_EQ(refusal, why);
 }
 
 const Damage kDamages[] = {

@@ -26,8 +26,7 @@ TEST_P(OurSongTest, PassesTheCheckLastsLongEnoughAndPlays) {
     EXPECT_GE(seconds, 40.0);
     EXPECT_LE(seconds, 90.0);
 
-    Audio::PostSongCommand(0, Audio::SongCommand::Load,
-                           std::make_shared<const std::vector<uint8_t>>(bytes));
+    PostLoad(0, bytes);
     Audio::PostSongCommand(0, Audio::SongCommand::Start);
     const std::vector<int16_t> samples = RenderFrames(static_cast<uint64_t>(3 * kRate));
     EXPECT_GT(Rms(samples, 0.5, 3.0), 1000.0);
@@ -40,8 +39,7 @@ TEST_P(OurSongTest, PlaysAtTheCommonLevelWithoutClipping) {
     constexpr double kCommonRmsDb = -18.8;
     const std::vector<uint8_t> bytes = ReadSong(GetParam());
     ASSERT_FALSE(bytes.empty()) << "song not built";
-    Audio::PostSongCommand(0, Audio::SongCommand::Load,
-                           std::make_shared<const std::vector<uint8_t>>(bytes));
+    PostLoad(0, bytes);
     Audio::PostSongCommand(0, Audio::SongCommand::Start);
     const std::vector<int16_t> samples = RenderFrames(static_cast<uint64_t>(20 * kRate));
     const double rmsDb = 20.0 * std::log10(Rms(samples, 0.0, 20.0) / 32768.0);
@@ -61,8 +59,7 @@ TEST_F(AudioTest, ASongFadesOutAfterTheFadeCommand) {
     bool silentAtTheEnd = false;
     auto play = [&silentAtTheEnd](bool fade) {
         Audio::Reset(Machine::Options{});
-        auto song = std::make_shared<const std::vector<uint8_t>>(ReadSong("Zottel1.CMF"));
-        Audio::PostSongCommand(0, Audio::SongCommand::Load, song);
+        PostLoad(0, ReadSong("Zottel1.CMF"));
         Audio::PostSongCommand(0, Audio::SongCommand::Start);
         if (fade) Audio::PostSongCommand(2000000, Audio::SongCommand::FadeOut);
         std::vector<int16_t> samples = RenderFrames(static_cast<uint64_t>(6 * kRate));
@@ -168,8 +165,7 @@ TEST_F(AudioTest, ASongThatOutgrowsTheBudgetGoesOnFromTheChip) {
 // played, and sounds as it did, from its first sample.
 TEST_F(AudioTest, ASongLoadedAgainAfterAnotherSoundsAsAtFirst) {
     auto load = [](const char* name, uint64_t us) {
-        Audio::PostSongCommand(us, Audio::SongCommand::Load,
-                               std::make_shared<const std::vector<uint8_t>>(ReadSong(name)));
+        PostLoad(us, ReadSong(name));
         Audio::PostSongCommand(us, Audio::SongCommand::Start);
     };
     load("Zottel9.CMF", 0);

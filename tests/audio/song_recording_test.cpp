@@ -18,9 +18,13 @@ TEST(SongRecordings, AreFoundByTheSongsBytesAndTheLeastRecentGoFirst) {
     namespace Recordings = Audio::SongRecordings;
     Recordings::Clear();
     std::string why;
-    const std::vector<uint8_t> first = SmallSong();
-    std::vector<uint8_t> second = SmallSong();
-    second[kTrackAt + 5] = second[kTrackAt + 9] = 64;  // another key
+    std::vector<uint8_t> other = SmallSong();
+    other[kTrackAt + 5] = other[kTrackAt + 9] = 64;  // another key
+    const auto checkedFirst = Cmf::CheckedSong::Check(SmallSong(), why);
+    const auto checkedSecond = Cmf::CheckedSong::Check(other, why);
+    ASSERT_TRUE(checkedFirst && checkedSecond);
+    const Cmf::CheckedSong& first = *checkedFirst;
+    const Cmf::CheckedSong& second = *checkedSecond;
     const auto a = Recordings::Find(first, why);
     const auto b = Recordings::Find(second, why);
     ASSERT_TRUE(a && b);
@@ -47,10 +51,11 @@ TEST(SongRecordings, ASongTooLongToKeepIsLeftToTheChipAndStillPlays) {
     // The note lasts 65,535 ticks (11 minutes) instead of 48.
     song[kTrackAt + 7] = 0x83;
     song.insert(song.begin() + kTrackAt + 8, {0xFF, 0x7F});
-    Cmf::SongFacts facts;
-    ASSERT_EQ(Cmf::Validate(song, &facts), "");
-    std::string why = "unset";
-    EXPECT_EQ(Audio::SongRecordings::Find(song, why), nullptr);
+    std::string why;
+    const auto checked = Cmf::CheckedSong::Check(song, why);
+    ASSERT_TRUE(checked) << why;
+    why = "unset";
+    EXPECT_EQ(Audio::SongRecordings::Find(*checked, why), nullptr);
     EXPECT_EQ(why, "");
     const std::vector<int16_t> samples = PlaySong(song, false, true, 8820);
     EXPECT_GT(Rms(samples, 0.05, 0.2), 100.0);

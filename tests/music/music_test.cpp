@@ -188,6 +188,35 @@ TEST_F(MusicTest, ADamagedSongIsNotPlayed) {
     EXPECT_NE(TraceEvents("music 0 ").at(0).find("not loaded"), std::string::npos);
 }
 
+// Function 0 checks the file again: one damaged after function 20 counted
+// its buffers is not loaded, though every buffer was lent.
+TEST_F(MusicTest, ASongDamagedAfterItsBuffersWereCountedIsNotLoaded) {
+    std::vector<uint8_t> song = BuiltSong("Zottel1.CMF");
+    ASSERT_FALSE(song.empty());
+    WriteDataFile("Zottel1.CMF", song);
+    StartWithMusicOn();
+    std::string name = "Zottel1.CMF";
+    auto call = [&name](uint16_t function, uint16_t bx = 0, void* pointer = nullptr) {
+        Machine::Registers registers;
+        registers.AX = function;
+        registers.BX = bx;
+        registers.Pointer = pointer ? pointer : name.data();
+        Machine::MusicInterrupt(registers);
+        return registers.BX;
+    };
+    const uint16_t last = call(20);
+    ASSERT_EQ(last, (song.size() - 1) / 4096);
+    std::vector<std::vector<uint8_t>> buffers(last + 1u, std::vector<uint8_t>(4096));
+    for (uint16_t i = 0; i <= last; ++i) call(16, i, buffers[i].data());
+    song[0x0C] = 0, song[0x0D] = 0;  // no ticks per second
+    WriteDataFile("Zottel1.CMF", song);
+    call(0);
+    EXPECT_NE(TraceEvents("music 0 ").at(0).find("not loaded (ticks per second is 0)"),
+              std::string::npos);
+    StartSong();
+    EXPECT_NE(TraceEvents("music 1 ").at(0).find("no song"), std::string::npos);
+}
+
 TEST_F(MusicTest, ASongNeedingMoreThan64BuffersIsRefusedWithoutAllocating) {
     WriteDataFile("HUGE.CMF", std::vector<uint8_t>(65 * 4096, 0));
     StartWithMusicOn();

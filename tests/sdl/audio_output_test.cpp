@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -96,9 +97,10 @@ TEST_F(AudioOutputTest, AtRestAfterASecondOfSilenceAndTheFirstToneKeepsItsSample
 // the device has rested, a tone opens it with short ones again.
 TEST_F(AudioOutputTest, ASongPlaysThroughLongBuffersAndTheSpeakerAloneThroughShortOnes) {
     std::ifstream in(std::string(ZOTTEL_DATA_DIR) + "/Zottel1.CMF", std::ios::binary);
-    const auto song = std::make_shared<const std::vector<uint8_t>>(
-        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(song->empty()) << "song not built";
+    std::string why;
+    const auto song = Cmf::CheckedSong::Check(
+        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, why);
+    ASSERT_TRUE(song) << "song not built: " << why;
     AudioOutput output;
     ASSERT_TRUE(output.Open(clock_));
     output.Start();

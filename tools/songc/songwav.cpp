@@ -51,14 +51,15 @@ std::vector<int16_t> RenderSeconds(double seconds) {
 
 int Song(const std::string& file, double fadeAt) {
     std::ifstream in(file, std::ios::binary);
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                        std::istreambuf_iterator<char>());
-    if (std::string why = Cmf::Validate(*bytes); !why.empty()) {
+    std::string why;
+    auto song = Cmf::CheckedSong::Check(
+        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, why);
+    if (!song) {
         std::cerr << file << ": " << why << "\n";
         return 1;
     }
     Audio::PostSongCommand(0, Audio::SongCommand::RepeatOn);
-    Audio::PostSongCommand(0, Audio::SongCommand::Load, bytes);
+    Audio::PostSongCommand(0, Audio::SongCommand::Load, std::move(song));
     Audio::PostSongCommand(0, Audio::SongCommand::Start);
     if (fadeAt > 0) {
         Audio::PostSongCommand(static_cast<uint64_t>(fadeAt * 1e6), Audio::SongCommand::FadeOut);

@@ -1,11 +1,10 @@
-// The stream that the speaker and the music driver are mixed into, its clock,
-// and the driver's entry bytes.
+// The stream that the speaker and the music driver are mixed into, and its
+// clock.
 #include "platform/audio/audio.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -16,21 +15,16 @@
 namespace Machine::Audio {
 namespace {
 
-constexpr size_t kEntryCapacity = 512;
 // Changes kept for a stream nobody renders; older ones are applied at once.
 constexpr size_t kMaxPending = 65536;
 constexpr uint32_t kMixFrames = 1024;
-
-// The entry of the resident driver: a short jump over its signature.
-constexpr std::array<uint8_t, 16> kDriverEntry = {0xEB, 0x0A, 'F', 'X', 'D', 'R', 'I',  'V',
-                                                  'E',  'R',  1,   0,   0,   0,   0xCF, 0};
 
 struct Event {
     uint64_t frame = 0;
     bool isTone = true;
     uint16_t hz = 0;
     SongCommand command = SongCommand::Stop;
-    std::shared_ptr<const std::vector<uint8_t>> song;
+    std::shared_ptr<const Cmf::CheckedSong> song;
 };
 
 struct Stream {
@@ -42,15 +36,8 @@ struct Stream {
     std::deque<Event> pending;
 };
 
-struct Driver {
-    bool installed = false;
-    std::array<uint8_t, kEntryCapacity> entry{};
-    size_t entrySize = 0;
-};
-
 std::mutex lock;
 Stream stream;
-Driver driver;
 
 uint64_t FrameAtLocked(uint64_t us) {
     const int64_t sinceOrigin = static_cast<int64_t>(us - stream.originUs) + stream.latencyUs;
@@ -154,39 +141,7 @@ void Reset(const Options& options) {
     stream = Stream{};
     SpeakerSynth::Reset();
     SongPlayer::Reset();
-    driver = Driver{};
-    driver.installed = !options.NoMusicDriver;
-    if (driver.installed) {
-        std::copy(kDriverEntry.begin(), kDriverEntry.end(), driver.entry.begin());
-        driver.entrySize = kDriverEntry.size();
-    }
-    ResetDriver();
-}
-
-bool DriverInstalled() {
-    const std::lock_guard guard(lock);
-    return driver.installed;
-}
-
-void RemoveDriver() {
-    const std::lock_guard guard(lock);
-    driver.installed = false;
-    driver.entry.fill(0);
-    driver.entrySize = 0;
-}
-
-void DriverEntry(uint8_t* destination, size_t count) {
-    const std::lock_guard guard(lock);
-    const size_t copied = std::min(count, driver.entrySize);
-    std::memcpy(destination, driver.entry.data(), copied);
-    std::memset(destination + copied, 0, count - copied);
-}
-
-void SetDriverEntry(const uint8_t* bytes, size_t count) {
-    const std::lock_guard guard(lock);
-    driver.entry.fill(0);
-    driver.entrySize = std::min(count, kEntryCapacity);
-    std::memcpy(driver.entry.data(), bytes, driver.entrySize);
+    ResetDriver(!options.NoMusicDriver);
 }
 
 void StartStream(uint64_t nowUs, uint32_t latencyUs, uint32_t toleranceUs) {
@@ -272,7 +227,7 @@ void SpeakerToneAt(uint64_t us, uint16_t hz) {
 }
 
 void PostSongCommand(uint64_t us, SongCommand command,
-                     std::shared_ptr<const std::vector<uint8_t>> song) {
+                     std::shared_ptr<const Cmf::CheckedSong> song) {
     Event event;
     event.isTone = false;
     event.command = command;

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+
+#include "platform/audio/cmf_validate.h"
 
 namespace Machine::Audio {
 
@@ -19,11 +20,11 @@ enum class SongCommand : uint8_t {
     RepeatOff
 };
 
-// song: the accepted bytes, for Load only.
+// song: for Load only.
 void PostSongCommand(uint64_t us, SongCommand command,
-                     std::shared_ptr<const std::vector<uint8_t>> song = nullptr);
+                     std::shared_ptr<const Cmf::CheckedSong> song = nullptr);
 
-// The music driver's own state back to power-on (called by Reset).
-void ResetDriver();
+// The music driver back to power-on, installed or not (called by Reset).
+void ResetDriver(bool installed);
 
 }  // namespace Machine::Audio

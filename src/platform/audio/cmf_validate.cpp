@@ -199,4 +199,12 @@ std::string Validate(std::span<const uint8_t> bytes, SongFacts* facts) {
     return {};
 }
 
+std::shared_ptr<const CheckedSong> CheckedSong::Check(std::vector<uint8_t> bytes,
+                                                      std::string& why) {
+    SongFacts facts;
+    why = Validate(bytes, &facts);
+    if (!why.empty()) return nullptr;
+    return std::shared_ptr<const CheckedSong>(new CheckedSong(std::move(bytes), facts));
+}
+
 }  // namespace Cmf

@@ -9,8 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Cmf {
 
@@ -31,5 +34,23 @@ struct SongFacts {
 // the offset of the first offending byte where there is one. facts (when
 // given) is filled for an accepted song.
 std::string Validate(std::span<const uint8_t> bytes, SongFacts* facts = nullptr);
+
+// A song Validate has accepted, with what it found. Only Check makes one, so
+// whoever is handed a CheckedSong may play it without checking it again.
+class CheckedSong {
+public:
+    // nullptr unless Validate accepts bytes; why then says why not.
+    static std::shared_ptr<const CheckedSong> Check(std::vector<uint8_t> bytes, std::string& why);
+
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+    const SongFacts& Facts() const { return facts_; }
+
+private:
+    CheckedSong(std::vector<uint8_t> bytes, const SongFacts& facts)
+        : bytes_(std::move(bytes)), facts_(facts) {}
+
+    std::vector<uint8_t> bytes_;
+    SongFacts facts_;
+};
 
 }  // namespace Cmf

@@ -1,10 +1,13 @@
-// The resident music driver behind interrupt 0x64 (docs/music-driver.md).
-// It keeps the song in buffers that the program lends it, reads the song file
-// itself, and plays nothing that the CMF check has not accepted.
+// The resident music driver behind interrupt 0x64 (docs/music-driver.md):
+// its entry bytes, by which the program finds it, and its functions. It keeps
+// the song in buffers that the program lends it, reads the song file itself,
+// and plays nothing that the CMF check has not accepted.
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,12 +24,27 @@ constexpr uint16_t kSongBufferBytes = 4096;
 constexpr size_t kBufferSlots = 64;
 constexpr size_t kMaxNameBytes = 255;
 constexpr uint16_t kNone = 0xFFFF;  // -1 in BX
+constexpr size_t kEntryCapacity = 512;
+
+// The entry of the resident driver: a short jump over its signature.
+constexpr std::array<uint8_t, 16> kDriverEntry = {0xEB, 0x0A, 'F', 'X', 'D', 'R', 'I',  'V',
+                                                  'E',  'R',  1,   0,   0,   0,   0xCF, 0};
+
+// Whether the driver is there, and what the program finds at its entry. A
+// host may remove it from its own thread.
+struct Entry {
+    bool installed = false;
+    std::array<uint8_t, kEntryCapacity> bytes{};
+    size_t size = 0;
+};
 
 struct DriverState {
     std::array<uint8_t*, kBufferSlots> buffers{};
     bool songLoaded = false;
 };
 
+std::mutex entryLock;
+Entry entry;
 DriverState state;
 
 std::string NameAt(const void* pointer) {
@@ -44,7 +62,7 @@ size_t BuffersFor(int64_t bytes) {
 
 // The whole file, or why it cannot be had. Files too large for the buffer
 // table are not read at all.
-std::string ReadSong(const std::string& name, std::vector<uint8_t>& bytes, int64_t& size) {
+std::string ReadFile(const std::string& name, std::vector<uint8_t>& bytes, int64_t& size) {
     const int handle = FileOpen(name);
     if (handle < 0) return "file not found";
     size = FileSize(handle);
@@ -60,7 +78,17 @@ std::string ReadSong(const std::string& name, std::vector<uint8_t>& bytes, int64
     const uint32_t read = FileRead(handle, bytes.data(), static_cast<uint32_t>(size));
     FileClose(handle);
     if (read != size) return "file cut short while reading";
-    return Cmf::Validate(bytes);
+    return {};
+}
+
+// The song once the CMF check has accepted the file; otherwise nullptr, and
+// why says why not. size: the file's, once known.
+std::shared_ptr<const Cmf::CheckedSong> ReadSong(const std::string& name, int64_t& size,
+                                                 std::string& why) {
+    std::vector<uint8_t> bytes;
+    why = ReadFile(name, bytes, size);
+    if (!why.empty()) return nullptr;
+    return Cmf::CheckedSong::Check(std::move(bytes), why);
 }
 
 std::string Hex(uint16_t value) {
@@ -79,9 +107,9 @@ void TraceCall(uint16_t function, const Registers& in, const std::string& note) 
 
 std::string NeedBuffers(Registers& registers) {
     const std::string name = NameAt(registers.Pointer);
-    std::vector<uint8_t> bytes;
     int64_t size = 0;
-    const std::string why = ReadSong(name, bytes, size);
+    std::string why;
+    ReadSong(name, size, why);
     if (why.empty() || why.starts_with("needs")) {
         const size_t last = BuffersFor(size) - 1;
         registers.BX = static_cast<uint16_t>(std::min<size_t>(last, 0x7FFF));
@@ -111,26 +139,19 @@ std::string StoreInBuffers(const std::vector<uint8_t>& bytes) {
     return {};
 }
 
-std::shared_ptr<const std::vector<uint8_t>> GatherFromBuffers(size_t size) {
-    auto song = std::make_shared<std::vector<uint8_t>>(size);
-    for (size_t i = 0, at = 0; at < size; ++i, at += kSongBufferBytes) {
-        const size_t part = std::min<size_t>(kSongBufferBytes, size - at);
-        std::copy_n(state.buffers[i], part, song->begin() + static_cast<ptrdiff_t>(at));
-    }
-    return song;
-}
-
 std::string ReadIntoBuffers(const Registers& registers) {
     const std::string name = NameAt(registers.Pointer);
-    std::vector<uint8_t> bytes;
     int64_t size = 0;
-    std::string why = ReadSong(name, bytes, size);
-    if (why.empty()) why = StoreInBuffers(bytes);
+    std::string why;
+    auto song = ReadSong(name, size, why);
+    if (song) why = StoreInBuffers(song->Bytes());
     state.songLoaded = why.empty();
     if (!why.empty()) {
         PostSongCommand(NowUs(), SongCommand::Unload);
     } else {
-        PostSongCommand(NowUs(), SongCommand::Load, GatherFromBuffers(bytes.size()));
+        // The player is handed the bytes the check accepted, which the
+        // buffers now hold as well.
+        PostSongCommand(NowUs(), SongCommand::Load, std::move(song));
     }
     // The lent buffers go back to the program with FreeSong: forget them.
     state.buffers.fill(nullptr);
@@ -177,8 +198,38 @@ std::string Call(uint16_t function, Registers& registers) {
 
 }  // namespace
 
-void ResetDriver() {
+void ResetDriver(bool installed) {
     state = DriverState{};
+    const std::lock_guard guard(entryLock);
+    entry = Entry{};
+    entry.installed = installed;
+    if (!installed) return;
+    std::copy(kDriverEntry.begin(), kDriverEntry.end(), entry.bytes.begin());
+    entry.size = kDriverEntry.size();
+}
+
+bool DriverInstalled() {
+    const std::lock_guard guard(entryLock);
+    return entry.installed;
+}
+
+void RemoveDriver() {
+    const std::lock_guard guard(entryLock);
+    entry = Entry{};
+}
+
+void DriverEntry(uint8_t* destination, size_t count) {
+    const std::lock_guard guard(entryLock);
+    const size_t copied = std::min(count, entry.size);
+    std::memcpy(destination, entry.bytes.data(), copied);
+    std::memset(destination + copied, 0, count - copied);
+}
+
+void SetDriverEntry(const uint8_t* bytes, size_t count) {
+    const std::lock_guard guard(entryLock);
+    entry.bytes.fill(0);
+    entry.size = std::min(count, kEntryCapacity);
+    std::memcpy(entry.bytes.data(), bytes, entry.size);
 }
 
 }  // namespace Audio

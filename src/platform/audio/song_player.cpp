@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "platform/audio/audio.h"
-#include "platform/audio/cmf_validate.h"
 #include "platform/audio/song_recording.h"
 #include "platform/audio/song_renderer.h"
 
@@ -122,13 +121,12 @@ void Reset() {
     state = State{};
 }
 
-std::string Load(const std::vector<uint8_t>& bytes) {
+std::string Load(const Cmf::CheckedSong& song) {
     const std::lock_guard guard(lock);
     UnloadLocked();
-    if (std::string why = Cmf::Validate(bytes); !why.empty()) return why;
     std::string why;
     if (!state.fromChip) {
-        state.source.recording = SongRecordings::Find(bytes, why);
+        state.source.recording = SongRecordings::Find(song, why);
         if (!why.empty()) return why;
     }
     // A song that overflowed its recording before plays from the chip.
@@ -139,7 +137,7 @@ std::string Load(const std::vector<uint8_t>& bytes) {
         SongRecordings::Trim(state.source.recording.get());
     } else {
         auto chip = std::make_unique<SongRenderer>();
-        if (why = chip->Open(bytes); !why.empty()) return why;
+        if (why = chip->Open(song.Bytes()); !why.empty()) return why;
         state.source.chip = std::move(chip);
     }
     return {};

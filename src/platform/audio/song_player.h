@@ -1,6 +1,6 @@
 // The music driver's synthesizer: one CMF song with a volume that can be
-// faded. Songs are given as bytes that Cmf::Validate has accepted; Load
-// checks them again so nothing else reaches the CMF player.
+// faded. Songs come as Cmf::CheckedSong, so nothing the check has not
+// accepted reaches the CMF player.
 //
 // A song is rendered once on the accurate emulated chip and kept (see
 // song_recording.h); the recording is made while the first pass plays, a few
@@ -16,7 +16,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/audio/cmf_validate.h"
 
 namespace Machine::Audio::SongPlayer {
 
@@ -33,7 +34,7 @@ constexpr uint32_t kRenderAheadFactor = 4;
 
 void Reset();
 // Replaces the song (stopped). Empty when loaded, otherwise why not.
-std::string Load(const std::vector<uint8_t>& bytes);
+std::string Load(const Cmf::CheckedSong& song);
 void Unload();
 bool Loaded();
 // The song plays from its beginning at full volume.

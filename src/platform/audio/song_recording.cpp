@@ -5,7 +5,6 @@
 #include <span>
 
 #include "platform/audio/audio.h"
-#include "platform/audio/cmf_validate.h"
 #include "platform/audio/sample_codec.h"
 
 namespace Machine::Audio {
@@ -184,24 +183,23 @@ size_t budget = kBudgetBytes;
 
 }  // namespace
 
-std::shared_ptr<SongRecording> Find(const std::vector<uint8_t>& song, std::string& why) {
+std::shared_ptr<SongRecording> Find(const Cmf::CheckedSong& song, std::string& why) {
     why.clear();
     const auto kept =
         std::find_if(recordings.begin(), recordings.end(),
-                     [&](const auto& recording) { return recording->Song() == song; });
+                     [&](const auto& recording) { return recording->Song() == song.Bytes(); });
     if (kept != recordings.end()) {
         std::rotate(recordings.begin(), kept, kept + 1);
         return recordings.front();
     }
-    Cmf::SongFacts facts;
-    if (why = Cmf::Validate(song, &facts); !why.empty()) return nullptr;
+    const Cmf::SongFacts& facts = song.Facts();
     const uint64_t passFrames =
         facts.LoopTicks * kSampleRateHz / std::max<uint32_t>(facts.TicksPerSecond, 1);
     if (passFrames > uint64_t{kMaxPassSeconds} * kSampleRateHz) return nullptr;
     auto renderer = std::make_unique<SongRenderer>();
-    if (why = renderer->Open(song); !why.empty()) return nullptr;
+    if (why = renderer->Open(song.Bytes()); !why.empty()) return nullptr;
     recordings.insert(recordings.begin(),
-                      std::make_shared<SongRecording>(song, std::move(renderer),
+                      std::make_shared<SongRecording>(song.Bytes(), std::move(renderer),
                                                       passFrames + kSampleRateHz, budget));
     return recordings.front();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/cmf_validate.h"
 #include "platform/audio/format.h"
 #include "platform/audio/song_renderer.h"
 
@@ -104,7 +105,7 @@ constexpr size_t kBudgetBytes = 7'600'000;
 // The recording of a song (kept from before or begun now), which becomes the
 // most recent. nullptr when the player refuses the song (why says so) or the
 // song is too long to keep (why is empty).
-std::shared_ptr<SongRecording> Find(const std::vector<uint8_t>& song, std::string& why);
+std::shared_ptr<SongRecording> Find(const Cmf::CheckedSong& song, std::string& why);
 // Drops the least recent recordings, never `keep`, while all of them hold
 // more than the budget.
 void Trim(const SongRecording* keep);
