@@ -225,7 +225,7 @@ cmake --preset web -DZOTTEL_WEB_LIBRARIES="$prefix" -DZOTTEL_WEB_DATA="$root/$da
 rm -f build/wasm/zottel.js
 cmake --build --preset web
 
-cp web/index.html web/page.css web/page.js web/manifest.webmanifest web/teacher.html \
+cp web/index.html web/language.js web/page.css web/page.js web/manifest.webmanifest web/teacher.html \
   web/teacher.js "$out/"
 # The worked lessons: the teacher's page's examples, and ?lesson=NAME.txt.
 cp docs/lessons/*.txt "$out/"

@@ -61,6 +61,10 @@
       cannotStart: 'Zottel ne peut pas démarrer ainsi : {what}',
       errorCode: 'Zottel s’est terminé avec l’erreur {code}.',
       download: 'Télécharger l’enregistrement',
+      lessonDamaged: 'La leçon dans l’adresse est abîmée : merci de copier le lien à nouveau.',
+      lessonMissing: 'La leçon {what} n’a pas pu être chargée. Le nom est-il juste ?',
+      results: 'Résultats', resultsPage: 'Télécharger les résultats en page web', resultsTable: 'Télécharger le tableau (CSV)',
+      forTeachers: 'Pour les enseignants : écrire une leçon',
       enter: 'suite', fullscreen: 'Plein écran', padToggle: 'Afficher ou masquer les chiffres', pad: 'Chiffres',
       space: 'vide', spaceKey: 'Espace : la place reste vide'
     },
@@ -75,6 +79,10 @@
       cannotStart: 'Zottel no puede empezar así: {what}',
       errorCode: 'Zottel terminó con el error {code}.',
       download: 'Descargar la grabación',
+      lessonDamaged: 'La lección de la dirección está dañada: vuelve a copiar el enlace.',
+      lessonMissing: 'No se pudo cargar la lección {what}. ¿Es correcto el nombre?',
+      results: 'Resultados', resultsPage: 'Descargar los resultados como página', resultsTable: 'Descargar la tabla (CSV)',
+      forTeachers: 'Para docentes: escribir una lección',
       enter: 'seguir', fullscreen: 'Pantalla completa', padToggle: 'Mostrar u ocultar las cifras', pad: 'Cifras',
       space: 'vacío', spaceKey: 'Espacio: la casilla queda vacía'
     },
@@ -89,6 +97,10 @@
       cannotStart: 'Zottel non può partire così: {what}',
       errorCode: 'Zottel è terminato con l’errore {code}.',
       download: 'Scarica la registrazione',
+      lessonDamaged: 'La lezione nell’indirizzo è danneggiata: copia di nuovo il link.',
+      lessonMissing: 'Non è stato possibile caricare la lezione {what}. Il nome è giusto?',
+      results: 'Risultati', resultsPage: 'Scarica i risultati come pagina', resultsTable: 'Scarica la tabella (CSV)',
+      forTeachers: 'Per gli insegnanti: scrivere una lezione',
       enter: 'avanti', fullscreen: 'Schermo intero', padToggle: 'Mostra o nascondi le cifre', pad: 'Cifre',
       space: 'vuoto', spaceKey: 'Spazio: la casella resta vuota'
     },
@@ -103,6 +115,10 @@
       cannotStart: 'Zottel kan zo niet starten: {what}',
       errorCode: 'Zottel is gestopt met fout {code}.',
       download: 'Opname downloaden',
+      lessonDamaged: 'De les in het adres is beschadigd: kopieer de link nog een keer.',
+      lessonMissing: 'De les {what} kon niet worden geladen. Klopt de naam?',
+      results: 'Resultaten', resultsPage: 'Resultaten downloaden als pagina', resultsTable: 'Tabel (CSV) downloaden',
+      forTeachers: 'Voor leerkrachten: een les schrijven',
       enter: 'verder', fullscreen: 'Volledig scherm', padToggle: 'Cijfers tonen of verbergen', pad: 'Cijfers',
       space: 'leeg', spaceKey: 'Spatie: de plek blijft leeg'
     },
@@ -117,6 +133,10 @@
       cannotStart: 'Zottel nie może tak wystartować: {what}',
       errorCode: 'Zottel zakończył się błędem {code}.',
       download: 'Pobierz nagranie',
+      lessonDamaged: 'Lekcja w adresie jest uszkodzona: skopiuj link jeszcze raz.',
+      lessonMissing: 'Nie udało się załadować lekcji {what}. Czy nazwa jest poprawna?',
+      results: 'Wyniki', resultsPage: 'Pobierz wyniki jako stronę', resultsTable: 'Pobierz tabelę (CSV)',
+      forTeachers: 'Dla nauczycieli: napisz lekcję',
       enter: 'dalej', fullscreen: 'Pełny ekran', padToggle: 'Pokaż lub ukryj cyfry', pad: 'Cyfry',
       space: 'puste', spaceKey: 'Spacja: miejsce zostaje puste'
     },
@@ -131,6 +151,10 @@
       cannotStart: 'Zottel böyle başlayamıyor: {what}',
       errorCode: 'Zottel {code} hatasıyla kapandı.',
       download: 'Kaydı indir',
+      lessonDamaged: 'Adresteki ders bozuk: lütfen bağlantıyı yeniden kopyalayın.',
+      lessonMissing: '{what} dersi yüklenemedi. Adı doğru mu?',
+      results: 'Sonuçlar', resultsPage: 'Sonuçları sayfa olarak indir', resultsTable: 'Tabloyu indir (CSV)',
+      forTeachers: 'Öğretmenler için: bir ders yazın',
       enter: 'devam', fullscreen: 'Tam ekran', padToggle: 'Rakamları göster veya gizle', pad: 'Rakamlar',
       space: 'boş', spaceKey: 'Boşluk: yer boş kalır'
     },
@@ -145,26 +169,20 @@
       cannotStart: 'Zottel não pode começar assim: {what}',
       errorCode: 'Zottel terminou com o erro {code}.',
       download: 'Baixar a gravação',
+      lessonDamaged: 'A lição no endereço está danificada: copie o link de novo.',
+      lessonMissing: 'Não foi possível carregar a lição {what}. O nome está certo?',
+      results: 'Resultados', resultsPage: 'Baixar os resultados como página', resultsTable: 'Baixar a tabela (CSV)',
+      forTeachers: 'Para professores: escrever uma lição',
       enter: 'seguir', fullscreen: 'Tela cheia', padToggle: 'Mostrar ou esconder os algarismos', pad: 'Algarismos',
       space: 'vazio', spaceKey: 'Espaço: a casa fica vazia'
     }
   };
 
-  // ?lang=fr, else the first of the browser's languages that the page
-  // speaks, else German; the game is told the same with --lang.
-  function pageLanguage() {
-    var asked = new URLSearchParams(location.search).get('lang');
-    var wanted = asked !== null ? [asked] : (navigator.languages || [navigator.language || '']);
-    for (var i = 0; i < wanted.length; i++) {
-      var code = String(wanted[i] || '').toLowerCase().split(/[-_.@]/)[0];
-      if (Object.prototype.hasOwnProperty.call(TEXTS, code)) return code;
-    }
-    return 'de';
-  }
-  var language = pageLanguage();
-  document.documentElement.lang = language;
+  // language.js chooses; the game is told the same with --lang.
+  var language = window.zottelLanguage ? window.zottelLanguage(TEXTS) : 'de';
 
-  // A line not yet translated comes in English.
+  // A line missing in a language comes in English (tests/web/texts.test.js
+  // sees that none is missing).
   function text(key, what, code) {
     return (TEXTS[language][key] || TEXTS.en[key]).replace('{what}', what || '').replace('{code}', code);
   }

@@ -37,3 +37,26 @@ test('an unknown ?lang says which languages the game speaks', async () => {
   assert.match(line, /--lang "xx": the game speaks de, en, es, fr, it, nl, pl, pt, tr/);
   await view.context.close();
 });
+
+// The teacher's page's own lines follow the page's language; the problems
+// are the game's checks' English.
+for (const [query, locale, lang, status, line] of [
+  ['teacher.html', 'de-DE', 'de', 'Eine Lektion eintippen oder einfügen.', 'Zeile 3: '],
+  ['teacher.html?lang=fr', 'de-DE', 'fr', 'Tapez ou collez une leçon.', 'ligne 3: '],
+  ['teacher.html', 'tr-TR', 'tr', 'Bir ders yazın veya yapıştırın.', '3. satır: '],
+]) {
+  test(`the teacher's page ${query} in a ${locale} browser speaks ${lang}`, async () => {
+    const view = await web.openPage(session, { query, locale });
+    const page = view.page;
+    await page.waitForFunction((want) => document.getElementById('status').textContent === want, status,
+                               { timeout: 30000 });
+    assert.strictEqual(await page.evaluate(() => document.documentElement.lang), lang);
+    await page.fill('#lesson', 'name 2b\nspiel 1\nfactors 2 zehn\n');
+    const problem = page.locator('#problems li').first();
+    await page.locator('#problems li button').first().waitFor();
+    assert.strictEqual(await page.locator('#problems li').count(), 1);
+    assert.ok((await problem.textContent()).startsWith(line), await problem.textContent());
+    assert.strictEqual(await page.locator('#english').isHidden(), false);
+    await view.context.close();
+  });
+}

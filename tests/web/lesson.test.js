@@ -42,8 +42,9 @@ function answers(table) {
   });
 }
 
+// In English: the lines of the page the tests look for.
 async function teacherPage(session) {
-  const view = await web.openPage(session, { query: 'teacher.html' });
+  const view = await web.openPage(session, { query: 'teacher.html', locale: 'en-GB' });
   await view.page.waitForFunction(() => /Type or paste/.test(document.getElementById('status').textContent),
                                   null, { timeout: 30000 });
   return view;
