@@ -5,16 +5,21 @@
 
 #include "results/results.h"
 #include "results/texts.h"
+#include "results/words.h"
 
 namespace Results {
 namespace {
 
+// Around the language and the title.
+constexpr std::string_view kOpening = "<!doctype html>\n<html lang=\"";
 constexpr std::string_view kHead =
-    "<!doctype html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "\">\n<head>\n<meta charset=\"utf-8\">\n"
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
     "style-src 'unsafe-inline'\">\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-    "<title>Zottel: was gespielt wurde</title>\n<style>\n"
+    "<title>";
+constexpr std::string_view kStyle =
+    "</title>\n<style>\n"
     "body{margin:0;background:#1b2a38;color:#e9eef2;font:17px/1.45 system-ui,sans-serif}\n"
     "main{max-width:40em;margin:0 auto;padding:12px}\n"
     "h1{margin:.2em 0 0;font:bold 2em monospace;color:#ffd24a;letter-spacing:.08em}\n"
@@ -36,9 +41,7 @@ constexpr std::string_view kHead =
     ".task{font-family:monospace;white-space:nowrap}\n"
     "summary{cursor:pointer;margin-top:.4em}\n"
     "</style>\n</head>\n<body>\n<main>\n<h1>ZOTTEL</h1>\n";
-constexpr std::string_view kFoot =
-    "<footer><p>Diese Seite hat Zottel geschrieben, auf diesem Gerät. Nichts davon wurde "
-    "irgendwohin gesendet.</p></footer>\n</main>\n</body>\n</html>\n";
+constexpr std::string_view kEnd = "</p></footer>\n</main>\n</body>\n</html>\n";
 
 class Page {
 public:
@@ -69,38 +72,39 @@ private:
     std::string out_;
 };
 
-// "2026-12-26 09:14:05" as "26.12.2026".
-void Date(Page& page, std::string_view started) {
-    if (started.size() < 10) return;
-    page << started.substr(8, 2) << "." << started.substr(5, 2) << "." << started.substr(0, 4);
+// "2026-12-26 09:14:05" as "26.12.2026" (in German).
+std::string Date(const Words& words, std::string_view started) {
+    if (started.size() < 10) return {};
+    return Fill(
+        words.Date,
+        {{"d", started.substr(8, 2)}, {"m", started.substr(5, 2)}, {"y", started.substr(0, 4)}});
 }
 
-void Minutes(Page& page, uint64_t ticks) {
+std::string Minutes(const Words& words, uint64_t ticks) {
     // The timer's 1,193,182 Hz over 65,536, rounded to whole minutes.
     const auto minutes = static_cast<int>((ticks * 65536 + 1193182 * 30) / (1193182 * 60));
-    if (minutes == 0)
-        page << "weniger als eine Minute";
-    else if (minutes == 1)
-        page << "1 Minute";
-    else
-        page << minutes << " Minuten";
+    return minutes == 0 ? std::string(words.LessThanAMinute) : Count(words.Minutes, minutes);
 }
 
-void SessionLine(Page& page, const Session& session) {
+void SessionLine(Page& page, const Words& words, const Session& session) {
+    const std::string time = Minutes(words, session.EndTick);
     page << "<p>";
     if (!session.Started.empty()) {
-        page << "Am ";
-        Date(page, session.Started);
-        page << " ab " << ClockAfter(session.Started, 0);
-        if (session.Ended) page << " bis " << ClockAfter(session.Started, session.EndTick);
-        page << (session.Ended ? ", gespielt: " : ", bisher gespielt: ");
+        const std::string date = Date(words, session.Started),
+                          from = ClockAfter(session.Started, 0);
+        if (session.Ended)
+            page << Fill(words.OnDayFromTo, {{"date", date},
+                                             {"from", from},
+                                             {"to", ClockAfter(session.Started, session.EndTick)},
+                                             {"time", time}});
+        else
+            page << Fill(words.OnDayFrom, {{"date", date}, {"from", from}, {"time", time}});
     } else {
-        page << (session.Ended ? "Gespielt: " : "Bisher gespielt: ");
+        page << Fill(session.Ended ? words.Played : words.PlayedSoFar, {{"time", time}});
     }
-    Minutes(page, session.EndTick);
-    page << ".</p>\n";
+    page << "</p>\n";
     if (session.Lesson.empty()) return;
-    page << "<p>Lektion: <b>";
+    page << "<p>" << words.Lesson << "<b>";
     page.Text(session.Lesson) << "</b></p>\n";
 }
 
@@ -121,94 +125,100 @@ void Segment(Page& page, std::string_view kind, int count, int total, std::strin
 }
 
 // The counts in words: "1 richtig, 2 falsch, 1 mit abgelaufener Zeit".
-void CountsText(Page& page, const Counts& counts) {
-    page << counts.Right << " richtig, " << counts.Wrong << " falsch";
-    if (counts.Late > 0) page << ", " << counts.Late << " mit abgelaufener Zeit";
+void CountsText(Page& page, const Words& words, const Counts& counts) {
+    page << Count(words.RightCount, counts.Right) << ", " << Count(words.WrongCount, counts.Wrong);
+    if (counts.Late > 0) page << ", " << Count(words.LateCount, counts.Late);
 }
 
-void Bar(Page& page, const Counts& counts) {
+void Bar(Page& page, const Words& words, const Counts& counts) {
     page << "<div class=\"bar\" role=\"img\" aria-label=\"";
-    CountsText(page, counts);
+    CountsText(page, words, counts);
     page << "\">";
-    Segment(page, "right", counts.Right, counts.Total, "richtig");
-    Segment(page, "wrong", counts.Wrong, counts.Total, "falsch");
-    Segment(page, "timedout", counts.Late, counts.Total, "Zeit um");
+    Segment(page, "right", counts.Right, counts.Total, words.Right);
+    Segment(page, "wrong", counts.Wrong, counts.Total, words.Wrong);
+    Segment(page, "timedout", counts.Late, counts.Total, words.TimedOut);
     page << "</div>\n";
 }
 
-void Summary(Page& page, const Exercise& exercise, const Counts& counts) {
-    page << "<p>" << counts.Total << (counts.Total == 1 ? " Aufgabe: " : " Aufgaben: ");
-    CountsText(page, counts);
+void Summary(Page& page, const Words& words, const Exercise& exercise, const Counts& counts) {
+    page << "<p>" << Count(words.Tasks, counts.Total) << " ";
+    CountsText(page, words, counts);
     if (counts.Total > 0) {
         uint64_t ticks = 0;
         for (const Answer& answer : exercise.Answers) ticks += answer.Ticks;
-        page << ". Im Schnitt " << SecondsText(ticks / static_cast<uint64_t>(counts.Total), ',')
-             << " s je Antwort";
+        const std::string mean =
+            SecondsText(ticks / static_cast<uint64_t>(counts.Total), words.Decimal);
+        page << ". " << Fill(words.MeanTime, {{"s", mean}});
     }
     page << ".</p>\n";
 }
 
-void Task(Page& page, const Exercise& exercise, const Answer& answer) {
+void Task(Page& page, const Words& words, const Exercise& exercise, const Answer& answer) {
     page << "<span class=\"task\">";
-    page.Text(TaskText(exercise.Number, answer.Task, false)) << "</span>";
+    page.Text(TaskText(words, exercise.Number, answer.Task, false)) << "</span>";
 }
 
-void Mistakes(Page& page, const Exercise& exercise, const Counts& counts) {
+void Mistakes(Page& page, const Words& words, const Exercise& exercise, const Counts& counts) {
     if (counts.Right == counts.Total) return;
-    page << "<p>Nicht richtig:</p>\n<ul>\n";
+    page << "<p>" << words.NotRight << "</p>\n<ul>\n";
     for (const Answer& answer : exercise.Answers) {
         if (answer.Result == Outcome::Right) continue;
         page << "<li>";
-        Task(page, exercise, answer);
+        Task(page, words, exercise, answer);
         page << ": ";
-        page.Text(TypedPhrase(exercise.Number, answer.Typed, false));
-        if (answer.Result == Outcome::TimedOut) page << " (Zeit um)";
+        page.Text(TypedPhrase(words, exercise.Number, answer.Typed, false));
+        if (answer.Result == Outcome::TimedOut) page << " (" << words.TimedOut << ")";
         page << "</li>\n";
     }
     page << "</ul>\n";
 }
 
-void AllAnswers(Page& page, const Exercise& exercise) {
+void AllAnswers(Page& page, const Words& words, const Exercise& exercise) {
     if (exercise.Answers.empty()) return;
-    page << "<details><summary>Alle Aufgaben mit ihrer Zeit</summary>\n<table>\n"
-            "<tr><th>Nr.</th><th>Aufgabe</th><th>getippt</th><th></th><th>Zeit</th></tr>\n";
+    page << "<details><summary>" << words.AllTasks << "</summary>\n<table>\n<tr><th>"
+         << words.NumberHead << "</th><th>" << words.TaskHead << "</th><th>" << words.TypedHead
+         << "</th><th></th><th>" << words.TimeHead << "</th></tr>\n";
     int number = 0;
     for (const Answer& answer : exercise.Answers) {
         page << "<tr><td class=\"n\">" << ++number << "</td><td class=\"task\">";
-        page.Text(TaskText(exercise.Number, answer.Task, false)) << "</td><td>";
-        page.Text(TypedText(exercise.Number, answer.Typed, false)) << "</td><td>";
-        page << OutcomeWord(answer.Result) << "</td><td class=\"n\">"
-             << SecondsText(answer.Ticks, ',') << " s</td></tr>\n";
+        page.Text(TaskText(words, exercise.Number, answer.Task, false)) << "</td><td>";
+        page.Text(TypedText(words, exercise.Number, answer.Typed, false)) << "</td><td>";
+        page << OutcomeWord(words, answer.Result) << "</td><td class=\"n\">"
+             << SecondsText(answer.Ticks, words.Decimal) << " s</td></tr>\n";
     }
     page << "</table></details>\n";
 }
 
-void ExerciseSection(Page& page, const Exercise& exercise) {
+void ExerciseSection(Page& page, const Words& words, const Exercise& exercise) {
     const Counts counts = CountsOf(exercise);
-    page << "<section>\n<h2>" << ExerciseTitle(exercise.Number) << " <small>"
-         << ExerciseDescription(exercise.Number) << "</small></h2>\n<p class=\"modes\">";
-    page.Text(ModesText(exercise.Modes)) << "</p>\n";
-    if (counts.Total > 0) Bar(page, counts);
-    Summary(page, exercise, counts);
+    page << "<section>\n<h2>";
+    page.Text(exercise.Title) << " <small>" << ExerciseDescription(words, exercise.Number)
+                              << "</small></h2>\n<p class=\"modes\">";
+    page.Text(exercise.Difficulty);
+    if (!exercise.TimeLimit.empty()) page.Text(", ").Text(exercise.TimeLimit);
+    page << "</p>\n";
+    if (counts.Total > 0) Bar(page, words, counts);
+    Summary(page, words, exercise, counts);
     if (!exercise.Rating.empty()) {
-        page << "<p>Bewertung: <span class=\"rating\">";
+        page << "<p>" << words.Rating << "<span class=\"rating\">";
         page.Text(exercise.Rating) << "</span></p>\n";
     }
-    if (!exercise.Ended) page << "<p class=\"note\">Nicht zu Ende gespielt.</p>\n";
-    Mistakes(page, exercise, counts);
-    AllAnswers(page, exercise);
+    if (!exercise.Ended) page << "<p class=\"note\">" << words.NotEnded << "</p>\n";
+    Mistakes(page, words, exercise, counts);
+    AllAnswers(page, words, exercise);
     page << "</section>\n";
 }
 
 }  // namespace
 
 std::string Html(const Session& session) {
+    const Words& words = WordsOf(session.Language);
     Page page;
-    page << kHead;
-    SessionLine(page, session);
-    if (session.Exercises.empty()) page << "<p>Es wurde kein Spiel gespielt.</p>\n";
-    for (const Exercise& exercise : session.Exercises) ExerciseSection(page, exercise);
-    page << kFoot;
+    page << kOpening << words.Code << kHead << words.PageTitle << kStyle;
+    SessionLine(page, words, session);
+    if (session.Exercises.empty()) page << "<p>" << words.NothingPlayed << "</p>\n";
+    for (const Exercise& exercise : session.Exercises) ExerciseSection(page, words, exercise);
+    page << "<footer><p>" << words.Footer << kEnd;
     return page.Take();
 }
 

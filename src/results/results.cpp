@@ -16,6 +16,15 @@ Record::Record(std::string started, std::string lesson) {
     session_.Lesson = std::move(lesson);
 }
 
+void Record::SpeakIn(std::string language, GameWords words) {
+    session_.Language = std::move(language);
+    words_ = std::move(words);
+}
+
+std::string Record::Shown(std::string_view german) const {
+    return words_ ? words_(Printable(german)) : Printable(german);
+}
+
 Exercise* Record::Current() {
     if (session_.Exercises.empty() || session_.Exercises.back().Ended) return nullptr;
     return &session_.Exercises.back();
@@ -25,7 +34,10 @@ void Record::ExerciseBegins(int number, std::string_view modes, uint64_t tick) {
     if (Current() || number < 1 || number > kExercises) return;
     Exercise exercise;
     exercise.Number = number;
-    exercise.Modes = Printable(modes);
+    const size_t space = modes.find(' ');
+    exercise.Title = Shown(ExerciseTitle(number));
+    exercise.Difficulty = Shown(modes.substr(0, space));
+    if (space != std::string_view::npos) exercise.TimeLimit = Shown(modes.substr(space + 1));
     exercise.StartTick = exercise.EndTick = tick;
     session_.Exercises.push_back(std::move(exercise));
     taskOpen_ = false;
@@ -47,7 +59,7 @@ void Record::Answered(std::string_view typed, Outcome outcome, uint64_t tick) {
 }
 
 void Record::RatingShown(std::string_view word) {
-    if (Exercise* exercise = Current()) exercise->Rating = Printable(word);
+    if (Exercise* exercise = Current()) exercise->Rating = Shown(word);
 }
 
 void Record::ExerciseEnds(uint64_t tick) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,15 @@ struct Answer {
     uint64_t Ticks = 0;  // from the task shown to the answer
 };
 
+// The game's own words as the run showed them, in UTF-8, from the German the
+// program reports ("spiel 1", "experte", "zeit ein", the rating words).
+using GameWords = std::function<std::string(std::string_view german)>;
+
 struct Exercise {
-    int Number = 0;     // 1 to 8
-    std::string Modes;  // the menu's toggles as it showed them: "normal zeit aus"
+    int Number = 0;  // 1 to 8
+    // As the menu showed them: "spiel 1", "normal" or "experte", "zeit aus"
+    // or "zeit ein".
+    std::string Title, Difficulty, TimeLimit;
     uint64_t StartTick = 0, EndTick = 0;
     bool Ended = false;  // false: the session stopped inside it
     std::vector<Answer> Answers;
@@ -33,8 +40,9 @@ struct Exercise {
 };
 
 struct Session {
-    std::string Started;  // the local date and time it began ("2026-12-26 09:14"), or empty
-    std::string Lesson;   // the lesson's name, or empty
+    std::string Language;  // the game's, "fr" (words.h); empty: German
+    std::string Started;   // the local date and time it began ("2026-12-26 09:14"), or empty
+    std::string Lesson;    // the lesson's name, or empty
     std::vector<Exercise> Exercises;
     uint64_t EndTick = 0;
     bool Ended = false;
@@ -45,6 +53,10 @@ struct Session {
 class Record {
 public:
     Record(std::string started, std::string lesson);
+    // The run's language and its game words, for what comes after; German,
+    // as reported, until then.
+    void SpeakIn(std::string language, GameWords words);
+    // modes: "normal zeit aus", as the program reports them.
     void ExerciseBegins(int number, std::string_view modes, uint64_t tick);
     void TaskShown(std::string_view text, uint64_t tick);
     void Answered(std::string_view typed, Outcome outcome, uint64_t tick);
@@ -55,7 +67,9 @@ public:
 
 private:
     Exercise* Current();
+    std::string Shown(std::string_view german) const;
     Session session_;
+    GameWords words_;
     bool taskOpen_ = false;
     std::string task_;
     uint64_t taskTick_ = 0;

@@ -5,6 +5,7 @@
 
 #include "results/results.h"
 #include "results/texts.h"
+#include "results/words.h"
 
 namespace Results {
 namespace {
@@ -29,18 +30,10 @@ void Field(std::string& out, std::string_view text, bool last = false) {
     out.append(last ? "\r\n" : ",");
 }
 
-// "normal zeit aus": the difficulty, then the time limit.
-std::string_view Difficulty(std::string_view modes) {
-    return modes.substr(0, modes.find(' '));
-}
-std::string_view TimeLimit(std::string_view modes) {
-    const size_t space = modes.find(' ');
-    return space == std::string_view::npos ? std::string_view{} : modes.substr(space + 1);
-}
-
 }  // namespace
 
 std::string Csv(const Session& session) {
+    const Words& words = WordsOf(session.Language);
     std::string out(kHeader);
     out.append("\r\n");
     for (const Exercise& exercise : session.Exercises) {
@@ -49,12 +42,12 @@ std::string Csv(const Session& session) {
             Field(out, session.Started);
             Field(out, session.Lesson);
             Field(out, std::to_string(exercise.Number));
-            Field(out, Difficulty(exercise.Modes));
-            Field(out, TimeLimit(exercise.Modes));
+            Field(out, exercise.Difficulty);
+            Field(out, exercise.TimeLimit);
             Field(out, std::to_string(++number));
-            Field(out, TaskText(exercise.Number, answer.Task, true));
-            Field(out, TypedText(exercise.Number, answer.Typed, true));
-            Field(out, OutcomeWord(answer.Result));
+            Field(out, TaskText(words, exercise.Number, answer.Task, true));
+            Field(out, TypedText(words, exercise.Number, answer.Typed, true));
+            Field(out, OutcomeWord(words, answer.Result));
             Field(out, SecondsText(answer.Ticks, '.'));
             Field(out, exercise.Rating, true);
         }

@@ -1,21 +1,9 @@
 #include "results/texts.h"
 
-#include <array>
 #include <cstdio>
 
 namespace Results {
 namespace {
-
-constexpr std::array<std::string_view, kExercises + 1> kDescriptions{
-    "",
-    "die fehlende Zahl einer Gleichung",
-    "eine Gleichung aus drei Zahlen",
-    "die fehlenden Zahlen eines Summengitters",
-    "Brüche rechnen",
-    "der Ring aus Plus- und Minusschritten",
-    "die Schritte zur Zahl in der Mitte",
-    "die fehlenden Ziffern einer Aufgabenzeile",
-    "ein Summengitter durch Tauschen ordnen"};
 
 bool IsOperator(int exercise, char c) {
     // In the fractions the "/" is the fraction's bar, not an operator.
@@ -66,23 +54,18 @@ std::string ExerciseTitle(int number) {
     return "spiel " + std::to_string(number);
 }
 
-std::string_view ExerciseDescription(int number) {
-    return number >= 1 && number <= kExercises ? kDescriptions[static_cast<size_t>(number)] : "";
+std::string_view ExerciseDescription(const Words& words, int number) {
+    return number >= 1 && number <= kExercises ? words.Descriptions[static_cast<size_t>(number)]
+                                               : "";
 }
 
-std::string ModesText(std::string_view modes) {
-    const size_t space = modes.find(' ');
-    if (space == std::string_view::npos) return std::string(modes);
-    return std::string(modes.substr(0, space)) + ", " + std::string(modes.substr(space + 1));
-}
-
-std::string TaskText(int exercise, std::string_view task, bool ascii) {
-    if (exercise == 8) return "das Gitter mit " + std::string(task) + " Tauschen gemischt";
+std::string TaskText(const Words& words, int exercise, std::string_view task, bool ascii) {
+    if (exercise == 8) return Fill(words.Board, {{"n", task}});
     return Spaced(exercise, task, ascii);
 }
 
-std::string TypedText(int exercise, std::string_view typed, bool ascii) {
-    if (exercise == 8) return std::string(typed) + " Tausche";
+std::string TypedText(const Words& words, int exercise, std::string_view typed, bool ascii) {
+    if (exercise == 8) return Fill(words.Swaps, {{"n", typed}});
     if (!HasDigit(typed)) return {};
     if (exercise == 4) {
         std::string places;
@@ -93,20 +76,21 @@ std::string TypedText(int exercise, std::string_view typed, bool ascii) {
     return Spaced(exercise, typed, ascii);
 }
 
-std::string TypedPhrase(int exercise, std::string_view typed, bool ascii) {
-    if (exercise == 8) return "gelöst mit " + TypedText(exercise, typed, ascii);
-    if (!HasDigit(typed)) return "nichts getippt";
-    return "getippt " + TypedText(exercise, typed, ascii);
+std::string TypedPhrase(const Words& words, int exercise, std::string_view typed, bool ascii) {
+    if (exercise == 8)
+        return Fill(words.SolvedWith, {{"what", TypedText(words, exercise, typed, ascii)}});
+    if (!HasDigit(typed)) return std::string(words.NothingTyped);
+    return Fill(words.TypedAs, {{"what", TypedText(words, exercise, typed, ascii)}});
 }
 
-std::string_view OutcomeWord(Outcome outcome) {
+std::string_view OutcomeWord(const Words& words, Outcome outcome) {
     switch (outcome) {
         case Outcome::Right:
-            return "richtig";
+            return words.Right;
         case Outcome::TimedOut:
-            return "Zeit um";
+            return words.TimedOut;
         default:
-            return "falsch";
+            return words.Wrong;
     }
 }
 

@@ -1,5 +1,5 @@
-// The words and the forms of tasks and answers both forms of the results
-// use: the page's and the table's German, in one place.
+// The forms of tasks and answers both forms of the results use, in the
+// results' language (words.h).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "results/results.h"
+#include "results/words.h"
 
 namespace Results {
 
@@ -16,20 +17,19 @@ constexpr int kExercises = 8;
 // program's screen, and a teacher's task file may hold anything.
 std::string Printable(std::string_view text);
 
-// "spiel 1" and what the child does there.
+// "spiel 1", as the program names it.
 std::string ExerciseTitle(int number);
-std::string_view ExerciseDescription(int number);
-// "normal zeit aus" as "normal, zeit aus".
-std::string ModesText(std::string_view modes);
+// What the child does there.
+std::string_view ExerciseDescription(const Words& words, int number);
 
 // A task and an answer as a reader sees them: the operators spaced ("7 + ? =
 // 12"), multiplication as a raised dot unless ascii. The sum grid by
 // swapping has one task, the board, and an answer in exchanges.
-std::string TaskText(int exercise, std::string_view task, bool ascii);
-std::string TypedText(int exercise, std::string_view typed, bool ascii);
+std::string TaskText(const Words& words, int exercise, std::string_view task, bool ascii);
+std::string TypedText(const Words& words, int exercise, std::string_view typed, bool ascii);
 // "getippt 4", "nichts getippt".
-std::string TypedPhrase(int exercise, std::string_view typed, bool ascii);
-std::string_view OutcomeWord(Outcome outcome);
+std::string TypedPhrase(const Words& words, int exercise, std::string_view typed, bool ascii);
+std::string_view OutcomeWord(const Words& words, Outcome outcome);
 
 // Seconds with one decimal, a comma (the page) or a point (the table).
 std::string SecondsText(uint64_t ticks, char decimal);

@@ -2,8 +2,11 @@
 
 #include <ctime>
 
+#include "devices/runtime/runtime.h"
+#include "graphics/texts.h"
 #include "output/output_file.h"
 #include "shell/main_sequence.h"
+#include "zar/charset.h"
 
 namespace Runner {
 namespace {
@@ -53,6 +56,10 @@ void ResultsOutput::Heard(const Machine::Fact& fact, uint64_t ticks) {
     using Machine::FactKind;
     switch (fact.Kind) {
         case FactKind::Exercise:
+            // The run's language is known by now, a replay's too.
+            record_.SpeakIn(std::string(TextLanguage()), [](std::string_view german) {
+                return Zar::GameCodesToUtf8(Translate(german));
+            });
             record_.ExerciseBegins(fact.Number, fact.Text, ticks);
             break;
         case FactKind::Task:

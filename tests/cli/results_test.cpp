@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/recording/tape.h"
 #include "support/folder_test.h"
@@ -98,6 +100,45 @@ TEST_F(ResultsTest, TheDemoOfSpiel1InBothForms) {
           "<span class=\"task\">? - 5 = 3</span>: getippt 6", ">MITTEL</span>"})
         EXPECT_NE(page.find(text), std::string::npos) << text;
     EXPECT_EQ(page.find("Nicht zu Ende gespielt"), std::string::npos);
+}
+
+// Spiel 1's demo played in other languages: the game's words as it showed
+// them (its menu, its rating word), the results' own in the same language,
+// and a replay of the session gives them again.
+TEST_F(ResultsTest, TheResultsSpeakTheLanguageTheGameSpoke) {
+    const struct {
+        const char* Language;
+        const char* Line;
+        std::vector<std::string> Page;
+    } cases[] = {
+        {"fr",
+         "\n,,1,normal,libre,3,? + 3 = 8,3,faux,0.1,BIEN\r\n",
+         {"<html lang=\"fr\">", "<h2>jeu 1 <small>", "normal, libre",
+          "10 calculs : 8 justes, 2 faux.", ": tapé 3", ">BIEN</span>"}},
+        {"tr",
+         "\n,,1,normal,serbest,3,? + 3 = 8,3,yanlış,0.1,AFERİN\r\n",
+         {"<html lang=\"tr\">", "<h2>oyun 1 <small>", "10 işlem: 8 doğru, 2 yanlış.",
+          ">AFERİN</span>"}},
+        {"en",
+         "\n,,1,normal,time off,3,? + 3 = 8,3,wrong,0.1,GOOD\r\n",
+         {"<html lang=\"en\">", "<h2>game 1 <small>the missing number of an equation</small>",
+          "10 tasks: 8 right, 2 wrong.", ">GOOD</span>"}},
+    };
+    const std::string script = std::string(ZOTTEL_SOURCE_DIR) + "/demos/scripts/game1.script";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        ASSERT_EQ(Run({"--script", script, "--shots", ".", "--lang", c.Language, "--record",
+                       "s.zrec", "--results", "r.csv", "--results", "r.html"})
+                      .Code,
+                  0);
+        const std::string table = Read("r.csv");
+        EXPECT_NE(table.find(c.Line), std::string::npos) << table;
+        const std::string page = Read("r.html");
+        for (const std::string& text : c.Page)
+            EXPECT_NE(page.find(text), std::string::npos) << text;
+        ASSERT_EQ(Run({"--replay", "s.zrec", "--results", "again.csv"}).Code, 0);
+        EXPECT_EQ(Read("again.csv"), table);
+    }
 }
 
 // The window closed in the second task of spiel 2: spiel 1 is kept whole, and

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
+
+#include "results/words.h"
 
 namespace {
 
@@ -11,8 +15,17 @@ using Results::Outcome;
 // 18.2 ticks a second: 182 ticks are ten seconds.
 constexpr uint64_t kTenSeconds = 182;
 
-Results::Session OneOfEach() {
+// With a language, the game's words as a French run would show them.
+Results::Session OneOfEach(const std::string& language = "") {
     Results::Record record("2026-12-26 09:14:05", "Einmaleins 2 5 10");
+    if (!language.empty()) {
+        record.SpeakIn(language, [](std::string_view german) {
+            static const std::map<std::string_view, std::string> shown{
+                {"spiel 1", "jeu 1"}, {"zeit ein", "chrono"}, {"NA JA", "ALLEZ"}};
+            auto found = shown.find(german);
+            return found == shown.end() ? std::string(german) : found->second;
+        });
+    }
     record.ExerciseBegins(1, "normal zeit ein", 10);
     record.TaskShown("7+?=12", 20);
     record.Answered("4", Outcome::Wrong, 20 + kTenSeconds);
@@ -138,6 +151,64 @@ TEST(ResultsTable, QuotesWhatASpreadsheetWouldSplitOrCalculate) {
                          "richtig,0.0,\r\n"),
               std::string::npos)
         << table;
+}
+
+// The page's words and the table's values in the game's language; the
+// table's columns stay as they are.
+TEST(ResultsLanguage, ThePageAndTheTableSpeakTheGamesLanguage) {
+    const struct {
+        const char* Language;
+        std::vector<std::string> Page;
+        const char* FirstLine;
+    } cases[] = {
+        {"fr",
+         {"<html lang=\"fr\">", "<title>Zottel : ce qui a été joué</title>",
+          "Le 26/12/2026 de 09:14 à 09:31, temps de jeu : 17 minutes.",
+          "Leçon : <b>Einmaleins 2 5 10</b>",
+          "<h2>jeu 1 <small>le nombre qui manque dans une égalité</small></h2>",
+          "<p class=\"modes\">normal, chrono</p>",
+          "4 calculs : 1 juste, 1 faux, 2 hors délai. En moyenne 8,2 s par réponse.",
+          "Appréciation : <span class=\"rating\">ALLEZ</span>",
+          "<li><span class=\"task\">8 : ? = 4</span>: rien tapé (temps écoulé)</li>",
+          "title=\"2 temps écoulé\"", "<th>Calcul</th><th>tapé</th>", "Pas joué jusqu’au bout."},
+         "2026-12-26 09:14:05,Einmaleins 2 5 10,1,normal,chrono,1,7 + ? = 12,4,faux,10.0,ALLEZ"},
+        {"pl",
+         {"<html lang=\"pl\">", "Dnia 26.12.2026 od 09:14 do 09:31, czas gry: 17 minut.",
+          "4 zadania – dobrze: 1, źle: 1, po czasie: 2. Średnio 8,2 s na odpowiedź.",
+          "<li><span class=\"task\">7 + ? = 12</span>: wpisano 4</li>", "Do poprawy:"},
+         "2026-12-26 09:14:05,Einmaleins 2 5 10,1,normal,chrono,1,7 + ? = 12,4,źle,10.0,ALLEZ"},
+        // A language the results have no words for: English, a point for
+        // the decimals.
+        {"sv",
+         {"<html lang=\"en\">", "On 2026-12-26 from 09:14 to 09:31, played: 17 minutes.",
+          "4 tasks: 1 right, 1 wrong, 2 with the time up. On average 8.2 s an answer.",
+          "<td class=\"n\">10.0 s</td>", "Not right:"},
+         "2026-12-26 09:14:05,Einmaleins 2 5 10,1,normal,chrono,1,7 + ? = 12,4,wrong,10.0,ALLEZ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        const Results::Session session = OneOfEach(c.Language);
+        const std::string page = Results::Html(session);
+        for (const std::string& text : c.Page)
+            EXPECT_NE(page.find(text), std::string::npos) << text;
+        EXPECT_EQ(page.find("richtig"), std::string::npos);
+        const std::string table = Results::Csv(session);
+        EXPECT_EQ(table.substr(0, table.find('\n') + 1),
+                  "beginn,lektion,spiel,schwierigkeit,zeitlimit,nr,aufgabe,getippt,ergebnis,"
+                  "sekunden,bewertung\r\n");
+        EXPECT_NE(table.find(std::string("\n") + c.FirstLine + "\r\n"), std::string::npos) << table;
+    }
+}
+
+TEST(ResultsLanguage, CountsTakeTheFormTheirNumberWants) {
+    const std::pair<int, const char*> polish[] = {
+        {1, "1 minuta"},  {2, "2 minuty"},   {4, "4 minuty"},  {5, "5 minut"},
+        {12, "12 minut"}, {22, "22 minuty"}, {25, "25 minut"}, {104, "104 minuty"}};
+    for (const auto& [n, text] : polish) EXPECT_EQ(Count(Results::WordsOf("pl").Minutes, n), text);
+    EXPECT_EQ(Count(Results::WordsOf("de").Tasks, 1), "1 Aufgabe:");
+    EXPECT_EQ(Count(Results::WordsOf("de").Tasks, 0), "0 Aufgaben:");
+    // A value is not read again as a pattern; an unknown key stays.
+    EXPECT_EQ(Results::Fill("{a}-{b}-{c}", {{"a", "{b}"}, {"b", "2"}}), "{b}-2-{c}");
 }
 
 TEST(ResultsForm, ATableForACsvNameElseThePage) {

@@ -1,7 +1,5 @@
-// The game's character codes: one byte a character, as its fonts index
-// glyphs. 0x20..0x7E are ASCII, 0xA0..0xFF the Latin-1 letters; 0x80..0x9F
-// hold the letters of the other languages' alphabets that Latin-1 lacks
-// (Polish, Turkish). Only texts and fonts made by assetc use them.
+// The game's character codes (src/zar/charset.h: one byte a character, as
+// the fonts index their glyphs), from and to the PO files' UTF-8.
 #pragma once
 
 #include <cstdint>
