@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,13 @@ using Machine::Tape::Entry;
 using Machine::Tape::Event;
 using Machine::Tape::PassKind;
 
+// One file per process and test: ctest runs each test as its own process,
+// side by side, and other checkouts' tests share the folder.
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / ("zottel-recording-" + name)).string();
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return (std::filesystem::path(::testing::TempDir()) /
+            ("zottel-recording-" + std::to_string(getpid()) + "-" + test + "-" + name))
+        .string();
 }
 
 std::string ReadFile(const std::string& path) {
