@@ -28,7 +28,7 @@
       lessonDamaged: 'Die Lektion in der Adresse ist beschädigt: bitte den Link noch einmal kopieren.',
       lessonMissing: 'Die Lektion {what} konnte nicht geladen werden. Stimmt der Name?',
       results: 'Ergebnis', resultsPage: 'Ergebnis als Seite herunterladen', resultsTable: 'Tabelle (CSV) herunterladen',
-      forTeachers: 'Für Lehrkräfte: eine Lektion schreiben',
+      forTeachers: 'Für Lehrkräfte: eine Lektion schreiben', resultsFile: 'zottel-ergebnis',
       enter: 'weiter', fullscreen: 'Vollbild', padToggle: 'Ziffern zeigen oder verbergen', pad: 'Ziffern',
       space: 'leer', spaceKey: 'Leertaste: die Stelle bleibt leer'
     },
@@ -46,7 +46,7 @@
       lessonDamaged: 'The lesson in the address is damaged: please copy the link again.',
       lessonMissing: 'The lesson {what} could not be loaded. Is its name right?',
       results: 'Results', resultsPage: 'Download the results as a page', resultsTable: 'Download the table (CSV)',
-      forTeachers: 'For teachers: write a lesson',
+      forTeachers: 'For teachers: write a lesson', resultsFile: 'zottel-results',
       enter: 'next', fullscreen: 'Full screen', padToggle: 'Show or hide the digits', pad: 'Digits',
       space: 'blank', spaceKey: 'Space: the place stays empty'
     },
@@ -64,7 +64,7 @@
       lessonDamaged: 'La leçon dans l’adresse est abîmée : merci de copier le lien à nouveau.',
       lessonMissing: 'La leçon {what} n’a pas pu être chargée. Le nom est-il juste ?',
       results: 'Résultats', resultsPage: 'Télécharger les résultats en page web', resultsTable: 'Télécharger le tableau (CSV)',
-      forTeachers: 'Pour les enseignants : écrire une leçon',
+      forTeachers: 'Pour les enseignants : écrire une leçon', resultsFile: 'zottel-resultats',
       enter: 'suite', fullscreen: 'Plein écran', padToggle: 'Afficher ou masquer les chiffres', pad: 'Chiffres',
       space: 'vide', spaceKey: 'Espace : la place reste vide'
     },
@@ -82,7 +82,7 @@
       lessonDamaged: 'La lección de la dirección está dañada: vuelve a copiar el enlace.',
       lessonMissing: 'No se pudo cargar la lección {what}. ¿Es correcto el nombre?',
       results: 'Resultados', resultsPage: 'Descargar los resultados como página', resultsTable: 'Descargar la tabla (CSV)',
-      forTeachers: 'Para docentes: escribir una lección',
+      forTeachers: 'Para docentes: escribir una lección', resultsFile: 'zottel-resultados',
       enter: 'seguir', fullscreen: 'Pantalla completa', padToggle: 'Mostrar u ocultar las cifras', pad: 'Cifras',
       space: 'vacío', spaceKey: 'Espacio: la casilla queda vacía'
     },
@@ -100,7 +100,7 @@
       lessonDamaged: 'La lezione nell’indirizzo è danneggiata: copia di nuovo il link.',
       lessonMissing: 'Non è stato possibile caricare la lezione {what}. Il nome è giusto?',
       results: 'Risultati', resultsPage: 'Scarica i risultati come pagina', resultsTable: 'Scarica la tabella (CSV)',
-      forTeachers: 'Per gli insegnanti: scrivere una lezione',
+      forTeachers: 'Per gli insegnanti: scrivere una lezione', resultsFile: 'zottel-risultati',
       enter: 'avanti', fullscreen: 'Schermo intero', padToggle: 'Mostra o nascondi le cifre', pad: 'Cifre',
       space: 'vuoto', spaceKey: 'Spazio: la casella resta vuota'
     },
@@ -118,7 +118,7 @@
       lessonDamaged: 'De les in het adres is beschadigd: kopieer de link nog een keer.',
       lessonMissing: 'De les {what} kon niet worden geladen. Klopt de naam?',
       results: 'Resultaten', resultsPage: 'Resultaten downloaden als pagina', resultsTable: 'Tabel (CSV) downloaden',
-      forTeachers: 'Voor leerkrachten: een les schrijven',
+      forTeachers: 'Voor leerkrachten: een les schrijven', resultsFile: 'zottel-resultaten',
       enter: 'verder', fullscreen: 'Volledig scherm', padToggle: 'Cijfers tonen of verbergen', pad: 'Cijfers',
       space: 'leeg', spaceKey: 'Spatie: de plek blijft leeg'
     },
@@ -136,7 +136,7 @@
       lessonDamaged: 'Lekcja w adresie jest uszkodzona: skopiuj link jeszcze raz.',
       lessonMissing: 'Nie udało się załadować lekcji {what}. Czy nazwa jest poprawna?',
       results: 'Wyniki', resultsPage: 'Pobierz wyniki jako stronę', resultsTable: 'Pobierz tabelę (CSV)',
-      forTeachers: 'Dla nauczycieli: napisz lekcję',
+      forTeachers: 'Dla nauczycieli: napisz lekcję', resultsFile: 'zottel-wyniki',
       enter: 'dalej', fullscreen: 'Pełny ekran', padToggle: 'Pokaż lub ukryj cyfry', pad: 'Cyfry',
       space: 'puste', spaceKey: 'Spacja: miejsce zostaje puste'
     },
@@ -154,7 +154,7 @@
       lessonDamaged: 'Adresteki ders bozuk: lütfen bağlantıyı yeniden kopyalayın.',
       lessonMissing: '{what} dersi yüklenemedi. Adı doğru mu?',
       results: 'Sonuçlar', resultsPage: 'Sonuçları sayfa olarak indir', resultsTable: 'Tabloyu indir (CSV)',
-      forTeachers: 'Öğretmenler için: bir ders yazın',
+      forTeachers: 'Öğretmenler için: bir ders yazın', resultsFile: 'zottel-sonuclar',
       enter: 'devam', fullscreen: 'Tam ekran', padToggle: 'Rakamları göster veya gizle', pad: 'Rakamlar',
       space: 'boş', spaceKey: 'Boşluk: yer boş kalır'
     },
@@ -172,7 +172,7 @@
       lessonDamaged: 'A lição no endereço está danificada: copie o link de novo.',
       lessonMissing: 'Não foi possível carregar a lição {what}. O nome está certo?',
       results: 'Resultados', resultsPage: 'Baixar os resultados como página', resultsTable: 'Baixar a tabela (CSV)',
-      forTeachers: 'Para professores: escrever uma lição',
+      forTeachers: 'Para professores: escrever uma lição', resultsFile: 'zottel-resultados',
       enter: 'seguir', fullscreen: 'Tela cheia', padToggle: 'Mostrar ou esconder os algarismos', pad: 'Algarismos',
       space: 'vazio', spaceKey: 'Espaço: a casa fica vazia'
     }
@@ -396,7 +396,7 @@
      [new Blob([table], { type: 'text/csv' }), 'csv', 'resultsTable']].forEach(function (offer) {
       var link = document.createElement('a');
       link.href = URL.createObjectURL(offer[0]);
-      link.download = 'zottel-ergebnis-' + day + '.' + offer[1];
+      link.download = text('resultsFile') + '-' + day + '.' + offer[1];
       link.textContent = text(offer[2]);
       bar.appendChild(link);
     });
