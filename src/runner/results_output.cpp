@@ -34,9 +34,10 @@ ResultsOutput::ResultsOutput(std::vector<std::string> paths, std::string started
 
 std::unique_ptr<ResultsOutput> ResultsOutput::Open(const std::vector<std::string>& paths,
                                                    std::string started, std::string lesson,
-                                                   std::string& error) {
+                                                   std::string language, std::string& error) {
     std::unique_ptr<ResultsOutput> output(
         new ResultsOutput(paths, std::move(started), std::move(lesson)));
+    output->record_.SpeakIn(std::move(language), {});
     error = output->Write();
     if (!error.empty()) return nullptr;
     return output;
@@ -56,10 +57,7 @@ void ResultsOutput::Heard(const Machine::Fact& fact, uint64_t ticks) {
     using Machine::FactKind;
     switch (fact.Kind) {
         case FactKind::Exercise:
-            // The run's language is known by now, a replay's too.
-            record_.SpeakIn(std::string(TextLanguage()), [](std::string_view german) {
-                return Zar::GameCodesToUtf8(Translate(german));
-            });
+            SpeakAsTheRun();
             record_.ExerciseBegins(fact.Number, fact.Text, ticks);
             break;
         case FactKind::Task:
@@ -78,7 +76,16 @@ void ResultsOutput::Heard(const Machine::Fact& fact, uint64_t ticks) {
     }
 }
 
+// The run's language, a replay's recorded one too, is known once the
+// program runs, and stays known after it.
+void ResultsOutput::SpeakAsTheRun() {
+    record_.SpeakIn(std::string(TextLanguage()), [](std::string_view german) {
+        return Zar::GameCodesToUtf8(Translate(german));
+    });
+}
+
 std::string ResultsOutput::Finish(uint64_t ticks) {
+    SpeakAsTheRun();
     record_.SessionEnds(ticks);
     return Write();
 }
@@ -92,7 +99,8 @@ std::string ResultsConflict(const CommandLine& line) {
 }
 
 std::unique_ptr<ResultsOutput> OpenResults(const CommandLine& line, std::string& error) {
-    return ResultsOutput::Open(line.ResultsPaths, line.SessionStarted, line.LessonName, error);
+    return ResultsOutput::Open(line.ResultsPaths, line.SessionStarted, line.LessonName,
+                               line.Language, error);
 }
 
 int RunWithResults(const CommandLine& line, std::unique_ptr<Machine::Host> host,

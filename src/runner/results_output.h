@@ -16,10 +16,11 @@ class ResultsOutput {
 public:
     // Writes the first (empty) results to every path, so that a path that
     // cannot take them stops the run before it starts. Returns nullptr with
-    // a one-line error then.
+    // a one-line error then. language: as far as the command line knows it
+    // (a replay's comes with the run).
     static std::unique_ptr<ResultsOutput> Open(const std::vector<std::string>& paths,
                                                std::string started, std::string lesson,
-                                               std::string& error);
+                                               std::string language, std::string& error);
     // Takes one report; writes the files when an exercise has ended. A file
     // that cannot be written ends the run (Machine::FailOutput).
     void Heard(const Machine::Fact& fact, uint64_t ticks);
@@ -30,6 +31,7 @@ public:
 private:
     ResultsOutput(std::vector<std::string> paths, std::string started, std::string lesson);
     std::string Write();
+    void SpeakAsTheRun();
     std::vector<std::string> paths_;
     Results::Record record_;
 };

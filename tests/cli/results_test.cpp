@@ -141,6 +141,21 @@ TEST_F(ResultsTest, TheResultsSpeakTheLanguageTheGameSpoke) {
     }
 }
 
+// Left from the menu before any exercise: still the language's page, from
+// the command line's --lang and from a replay's recorded language alike.
+TEST_F(ResultsTest, ASessionWithNoExerciseSpeaksItsLanguageToo) {
+    WriteText(dir_ + "/s.script", "ticks 150\nwait\nclick 60 184\nwait\nclick 10 5\nwait\n");
+    ASSERT_EQ(
+        Run({"--script", "s.script", "--lang", "fr", "--record", "s.zrec", "--results", "r.html"})
+            .Code,
+        0);
+    const std::string page = Read("r.html");
+    EXPECT_NE(page.find("<html lang=\"fr\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("Aucun jeu n’a été joué."), std::string::npos) << page;
+    ASSERT_EQ(Run({"--replay", "s.zrec", "--results", "again.html"}).Code, 0);
+    EXPECT_EQ(Read("again.html"), page);
+}
+
 // The window closed in the second task of spiel 2: spiel 1 is kept whole, and
 // spiel 2 as far as it went; a task that timed out says so.
 TEST_F(ResultsTest, ASessionThatStopsInsideAnExerciseKeepsWhatWasPlayed) {

@@ -60,3 +60,26 @@ for (const [query, locale, lang, status, line] of [
     await view.context.close();
   });
 }
+
+// The results at a session's end speak the game's language too: the page
+// shown over the game, the links and the files' names.
+test('a French session ends with French results', async () => {
+  const shots = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`,
+                                   'wait', 'ticks 1', 'shot menu'], { options: ['--lang', 'fr'] });
+  const view = await web.openPage(session, { device: 'tabletLandscape', query: '?lang=fr' });
+  await web.waitForPicture(view, shots.options, 'the French options screen', 30000);
+  await web.tap(view, web.places.start);
+  await web.waitForPicture(view, shots.menu, 'the French menu');
+  await web.tap(view, web.places.exitCorner);
+  const frame = view.page.frameLocator('#results iframe');
+  await frame.locator('footer').waitFor({ timeout: 15000 });
+  assert.match(await frame.locator('body').textContent(), /Aucun jeu n’a été joué\./);
+  const links = view.page.locator('#results a[download]');
+  assert.deepStrictEqual(await links.allTextContents(),
+                         ['Télécharger les résultats en page web', 'Télécharger le tableau (CSV)']);
+  const names = await links.evaluateAll((all) => all.map((a) => a.download));
+  assert.match(names[0], /^zottel-resultats-\d{4}-\d\d-\d\d\.html$/);
+  const page = await links.first().evaluate(async (a) => (await fetch(a.href)).text());
+  assert.match(page, /^<!doctype html>\n<html lang="fr">/);
+  await view.context.close();
+});
