@@ -159,7 +159,7 @@
       space: 'boş', spaceKey: 'Boşluk: yer boş kalır'
     },
     pt: {
-      noWasm: 'Este navegador não consegue jogar Zottel: falta-lhe WebAssembly. Um navegador atual (Firefox, Chrome, Safari, Edge) consegue.',
+      noWasm: 'Este navegador não consegue rodar o Zottel: falta o WebAssembly. Um navegador atual (Firefox, Chrome, Safari, Edge) consegue.',
       slow: 'Zottel está demorando muito para carregar. A conexão caiu? Recarregue a página.',
       notLoaded: 'Não foi possível carregar Zottel{what}. Recarregue a página.',
       missing: ' (falta {what})',
