@@ -20,7 +20,8 @@
       notLoaded: 'Zottel konnte nicht geladen werden{what}. Bitte die Seite neu laden.',
       missing: ' ({what} fehlt)',
       stopped: 'Zottel ist unerwartet stehen geblieben. Bitte die Seite neu laden.',
-      cannotRun: 'Zottel kann in diesem Browser nicht laufen: {what}',
+      cannotRun: 'Zottel kann in diesem Browser nicht laufen: das Programm ließ sich nicht starten. Bitte die Seite neu laden; hilft das nicht, einen aktuellen Browser nehmen.',
+      noPicture: 'Zottel kann in diesem Browser kein Bild zeigen: die Seite darf nicht zeichnen (WebGL und Canvas sind gesperrt). Bitte das Zeichnen für diese Seite erlauben oder einen anderen Browser nehmen.',
       ended: 'Zottel ist zu Ende. Zum Weiterspielen die Seite neu laden.',
       cannotStart: 'Zottel kann so nicht starten: {what}',
       errorCode: 'Zottel ist mit Fehler {code} beendet.',
@@ -38,7 +39,8 @@
       notLoaded: 'Zottel could not be loaded{what}. Please reload the page.',
       missing: ' ({what} is missing)',
       stopped: 'Zottel stopped unexpectedly. Please reload the page.',
-      cannotRun: 'Zottel cannot run in this browser: {what}',
+      cannotRun: 'Zottel cannot run in this browser: its program would not start. Please reload the page; if that does not help, use a current browser.',
+      noPicture: 'Zottel cannot show its picture in this browser: the page may not draw (WebGL and canvas are blocked). Please allow drawing for this page or use another browser.',
       ended: 'Zottel has ended. Reload the page to play again.',
       cannotStart: 'Zottel cannot start like this: {what}',
       errorCode: 'Zottel ended with error {code}.',
@@ -56,7 +58,8 @@
       notLoaded: 'Zottel n’a pas pu être chargé{what}. Merci de recharger la page.',
       missing: ' ({what} manque)',
       stopped: 'Zottel s’est arrêté de façon inattendue. Merci de recharger la page.',
-      cannotRun: 'Zottel ne peut pas fonctionner dans ce navigateur : {what}',
+      cannotRun: 'Zottel ne peut pas fonctionner dans ce navigateur : son programme n’a pas pu démarrer. Merci de recharger la page ; si cela ne suffit pas, utilisez un navigateur récent.',
+      noPicture: 'Zottel ne peut pas afficher son image dans ce navigateur : la page n’a pas le droit de dessiner (WebGL et canvas sont bloqués). Merci d’autoriser le dessin pour cette page ou d’utiliser un autre navigateur.',
       ended: 'Zottel est terminé. Rechargez la page pour rejouer.',
       cannotStart: 'Zottel ne peut pas démarrer ainsi : {what}',
       errorCode: 'Zottel s’est terminé avec l’erreur {code}.',
@@ -74,7 +77,8 @@
       notLoaded: 'No se pudo cargar Zottel{what}. Vuelve a cargar la página.',
       missing: ' (falta {what})',
       stopped: 'Zottel se ha detenido de forma inesperada. Vuelve a cargar la página.',
-      cannotRun: 'Zottel no puede funcionar en este navegador: {what}',
+      cannotRun: 'Zottel no puede funcionar en este navegador: su programa no pudo arrancar. Vuelve a cargar la página; si no sirve, usa un navegador actual.',
+      noPicture: 'Zottel no puede mostrar su imagen en este navegador: la página no puede dibujar (WebGL y canvas están bloqueados). Permite dibujar a esta página o usa otro navegador.',
       ended: 'Zottel ha terminado. Vuelve a cargar la página para jugar otra vez.',
       cannotStart: 'Zottel no puede empezar así: {what}',
       errorCode: 'Zottel terminó con el error {code}.',
@@ -92,7 +96,8 @@
       notLoaded: 'Non è stato possibile caricare Zottel{what}. Ricarica la pagina.',
       missing: ' (manca {what})',
       stopped: 'Zottel si è fermato all’improvviso. Ricarica la pagina.',
-      cannotRun: 'Zottel non può funzionare in questo browser: {what}',
+      cannotRun: 'Zottel non può funzionare in questo browser: il suo programma non è partito. Ricarica la pagina; se non basta, usa un browser aggiornato.',
+      noPicture: 'Zottel non può mostrare la sua immagine in questo browser: la pagina non può disegnare (WebGL e canvas sono bloccati). Consenti a questa pagina di disegnare o usa un altro browser.',
       ended: 'Zottel è finito. Ricarica la pagina per giocare ancora.',
       cannotStart: 'Zottel non può partire così: {what}',
       errorCode: 'Zottel è terminato con l’errore {code}.',
@@ -110,7 +115,8 @@
       notLoaded: 'Zottel kon niet worden geladen{what}. Laad de pagina opnieuw.',
       missing: ' ({what} ontbreekt)',
       stopped: 'Zottel is onverwacht gestopt. Laad de pagina opnieuw.',
-      cannotRun: 'Zottel kan niet werken in deze browser: {what}',
+      cannotRun: 'Zottel kan niet werken in deze browser: het programma wilde niet starten. Laad de pagina opnieuw; helpt dat niet, gebruik dan een recente browser.',
+      noPicture: 'Zottel kan in deze browser geen beeld tonen: de pagina mag niet tekenen (WebGL en canvas zijn geblokkeerd). Sta tekenen voor deze pagina toe of gebruik een andere browser.',
       ended: 'Zottel is afgelopen. Laad de pagina opnieuw om verder te spelen.',
       cannotStart: 'Zottel kan zo niet starten: {what}',
       errorCode: 'Zottel is gestopt met fout {code}.',
@@ -128,7 +134,8 @@
       notLoaded: 'Nie udało się załadować Zottela{what}. Odśwież stronę.',
       missing: ' (brak {what})',
       stopped: 'Zottel nieoczekiwanie się zatrzymał. Odśwież stronę.',
-      cannotRun: 'Zottel nie może działać w tej przeglądarce: {what}',
+      cannotRun: 'Zottel nie może działać w tej przeglądarce: jego program nie wystartował. Odśwież stronę; jeśli to nie pomoże, użyj aktualnej przeglądarki.',
+      noPicture: 'Zottel nie może pokazać obrazu w tej przeglądarce: strona nie może rysować (WebGL i canvas są zablokowane). Zezwól tej stronie na rysowanie lub użyj innej przeglądarki.',
       ended: 'Zottel się skończył. Odśwież stronę, aby grać dalej.',
       cannotStart: 'Zottel nie może tak wystartować: {what}',
       errorCode: 'Zottel zakończył się błędem {code}.',
@@ -146,7 +153,8 @@
       notLoaded: 'Zottel yüklenemedi{what}. Lütfen sayfayı yeniden yükleyin.',
       missing: ' ({what} eksik)',
       stopped: 'Zottel beklenmedik şekilde durdu. Lütfen sayfayı yeniden yükleyin.',
-      cannotRun: 'Zottel bu tarayıcıda çalışamıyor: {what}',
+      cannotRun: 'Zottel bu tarayıcıda çalışamıyor: programı başlatılamadı. Lütfen sayfayı yeniden yükleyin; işe yaramazsa güncel bir tarayıcı kullanın.',
+      noPicture: 'Zottel bu tarayıcıda görüntü gösteremiyor: sayfanın çizim yapmasına izin verilmiyor (WebGL ve canvas engelli). Lütfen bu sayfaya çizim izni verin veya başka bir tarayıcı kullanın.',
       ended: 'Zottel bitti. Yeniden oynamak için sayfayı yeniden yükleyin.',
       cannotStart: 'Zottel böyle başlayamıyor: {what}',
       errorCode: 'Zottel {code} hatasıyla kapandı.',
@@ -164,7 +172,8 @@
       notLoaded: 'Não foi possível carregar Zottel{what}. Recarregue a página.',
       missing: ' (falta {what})',
       stopped: 'Zottel parou inesperadamente. Recarregue a página.',
-      cannotRun: 'Zottel não pode funcionar neste navegador: {what}',
+      cannotRun: 'Zottel não pode funcionar neste navegador: o programa não conseguiu iniciar. Recarregue a página; se não resolver, use um navegador atual.',
+      noPicture: 'Zottel não consegue mostrar a imagem neste navegador: a página não pode desenhar (WebGL e canvas estão bloqueados). Permita que esta página desenhe ou use outro navegador.',
       ended: 'Zottel terminou. Recarregue a página para jogar de novo.',
       cannotStart: 'Zottel não pode começar assim: {what}',
       errorCode: 'Zottel terminou com o erro {code}.',
@@ -363,8 +372,9 @@
       var compiled = streaming ? WebAssembly.instantiateStreaming(response, imports) :
         response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
       return compiled.then(function (result) { receive(result.instance, result.module); }, function (error) {
+        // The browser's own words go to the console, the page's to the page.
         console.warn(error);
-        say(text('cannotRun', error.message));
+        say(text('cannotRun'));
       });
     }, function () {
       failedToLoad('zottel.wasm');
@@ -373,6 +383,8 @@
   }
 
   var lastError = '';
+  // The host could show no picture: the page's own line, not the library's.
+  var noPicture = false;
 
   // ?record=FILE: the program writes the session into the page's own file
   // system; once it has ended, the page offers the file as a download.
@@ -468,11 +480,13 @@
       ended = true;
       timing.exitCode = code;
       if (code === 0) say(text('ended'));
+      else if (noPicture) say(text('noPicture'));
       else say(lastError ? text('cannotStart', lastError.replace(/^zottel: /, '')) :
                text('errorCode', '', code));
       offerRecording();
       offerResults();
     },
+    onNoPicture: function () { noPicture = true; },
     onFrame: function (lit) {
       var now = performance.now();
       if (!timing.firstFrameMs) timing.firstFrameMs = now;

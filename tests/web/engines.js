@@ -85,12 +85,12 @@ const chromium = {
   name: 'chromium',
   touch: true,
   offlineSwitch: true,
-  async launch(extraArgs) {
+  async launch(extraArgs, { webgl }) {
     const browser = await require('playwright-core').chromium.launch({
       executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
       args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
              '--disable-component-update', '--disable-sync', '--no-first-run',
-             '--autoplay-policy=user-gesture-required', ...extraArgs],
+             '--autoplay-policy=user-gesture-required', ...(webgl ? [] : ['--disable-webgl']), ...extraArgs],
     });
     return {
       browser,
@@ -111,13 +111,13 @@ const firefox = {
   name: 'firefox',
   touch: true,
   offlineSwitch: false,
-  async launch() {
+  async launch(extraArgs, { webgl }) {
     const browser = await require('puppeteer-core').launch({
       browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
       // No updates, no telemetry, nothing fetched in the background.
       extraPrefsFirefox: { 'app.update.enabled': false, 'toolkit.telemetry.enabled': false,
-                           'network.connectivity-service.enabled': false },
+                           'network.connectivity-service.enabled': false, 'webgl.disabled': !webgl },
     });
     return {
       browser,
@@ -156,7 +156,7 @@ const webkit = {
   name: 'webkit',
   touch: false,
   offlineSwitch: false,
-  async launch() {
+  async launch(extraArgs, { webgl }) {
     const { Builder, Key } = require('selenium-webdriver');
     const port = await freePort();
     const driver = spawn(process.env.WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
@@ -180,7 +180,7 @@ const webkit = {
           browserName: 'MiniBrowser',
           'webkitgtk:browserOptions': {
             binary: process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-            args: ['--automation'],
+            args: ['--automation', ...(webgl ? [] : ['--enable-webgl=false'])],
           },
         }).build();
         const [width, height] = device.window || [device.width, device.height];
@@ -245,11 +245,12 @@ const engines = { chromium, firefox, webkit };
 const engine = engines[process.env.ZOTTEL_ENGINE || 'chromium'];
 if (!engine) throw new Error(`ZOTTEL_ENGINE is chromium, firefox or webkit, not ${process.env.ZOTTEL_ENGINE}`);
 
-// A browser with its views. query: the page's address after the folder;
+// A browser with its views (webgl: false switches it off, as a user can).
+// query: the page's address after the folder;
 // missing and inject: see serve(); serviceWorkers 'block' keeps the worker
 // from registering (Chromium; elsewhere each view's origin is new anyway).
-async function launch(webDir, extraArgs = []) {
-  const browser = await engine.launch(extraArgs);
+async function launch(webDir, extraArgs = [], { webgl = true } = {}) {
+  const browser = await engine.launch(extraArgs, { webgl });
   const servers = new Set();
   return {
     engine,

@@ -10,7 +10,8 @@
 //    first quarter pass, which is not the steady state;
 //  - tap to screen change: a tap on the options screen's effects sign until
 //    the program has presented the changed picture (10 taps).
-// Usage: node tests/web/measure.js [BUILT_FOLDER]. Not a test: it prints.
+// Usage: [ZOTTEL_WEBGL=0] node tests/web/measure.js [BUILT_FOLDER] (0: WebGL
+// switched off in the browser). Not a test: it prints.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -150,8 +151,10 @@ async function main() {
 
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`,
                                        'wait', 'ticks 1', 'shot menu']);
-  const session = await web.startBrowser(web.engine.name === 'chromium' ? [marker] : []);
-  console.log(`Engine: ${web.engine.name}`);
+  // ZOTTEL_WEBGL=0: the browser with WebGL switched off (the page draws the picture itself).
+  const webgl = process.env.ZOTTEL_WEBGL !== '0';
+  const session = await web.startBrowser(web.engine.name === 'chromium' ? [marker] : [], { webgl });
+  console.log(`Engine: ${web.engine.name}${webgl ? '' : ', WebGL switched off'}`);
   try {
     const firsts = [];
     const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');

@@ -104,9 +104,9 @@ function game1Tasks(seed) {
 // ---- The browser and the page.
 // session.address serves the folder as it is, for tests that open pages by
 // themselves (Chromium: session.browser is playwright's).
-async function startBrowser(extraArgs = []) {
+async function startBrowser(extraArgs = [], options = {}) {
   const server = await engines.startServer(webDir);
-  const browser = await engines.launch(webDir, extraArgs);
+  const browser = await engines.launch(webDir, extraArgs, options);
   return {
     ...browser,
     address: server.address,

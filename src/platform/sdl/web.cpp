@@ -24,6 +24,11 @@ extern "C" void zottel_web_sound_wanted(int wanted);
 extern "C" int zottel_web_worklet_available();
 extern "C" double zottel_web_worklet_queued();
 extern "C" void zottel_web_worklet_post(const int16_t* frames, int count);
+extern "C" int zottel_web_webgl_known();
+extern "C" int zottel_web_canvas_open();
+extern "C" void zottel_web_canvas_size(int* width, int* height);
+extern "C" void zottel_web_canvas_put(const uint8_t* rgba, int width, int height);
+extern "C" void zottel_web_no_picture();
 
 namespace Machine::Sdl::Web {
 
@@ -61,6 +66,26 @@ int64_t WorkletQueuedFrames() {
 
 void WorkletPost(const int16_t* frames, uint32_t count) {
     zottel_web_worklet_post(frames, static_cast<int>(count));
+}
+
+bool WebGLKnown() {
+    return zottel_web_webgl_known() != 0;
+}
+
+bool CanvasOpen() {
+    return zottel_web_canvas_open() != 0;
+}
+
+void CanvasSize(int& width, int& height) {
+    zottel_web_canvas_size(&width, &height);
+}
+
+void CanvasPut(const uint8_t* rgba, int width, int height) {
+    zottel_web_canvas_put(rgba, width, height);
+}
+
+void NoPicture() {
+    zottel_web_no_picture();
 }
 
 }  // namespace Machine::Sdl::Web

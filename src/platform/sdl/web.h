@@ -34,6 +34,19 @@ void SoundWanted(bool wanted);
 bool WorkletAvailable();
 int64_t WorkletQueuedFrames();
 void WorkletPost(const int16_t* frames, uint32_t count);
+// Whether the browser knows WebGL at all: without it SDL's renderer is not
+// even tried (Emscripten's WebGL code fails on the missing names instead of
+// reporting no context).
+bool WebGLKnown();
+// Without WebGL the window draws the picture itself and puts it on the
+// page's canvas through its 2D context: whether the canvas has one; the
+// canvas's drawing buffer in device pixels; an RGBA image of that size put
+// onto it (an image of another size, from before a resize, is dropped).
+bool CanvasOpen();
+void CanvasSize(int& width, int& height);
+void CanvasPut(const uint8_t* rgba, int width, int height);
+// No picture can be shown at all: the page says so in its own words.
+void NoPicture();
 #else
 constexpr bool kInBrowser = false;
 inline void PrepareSdl() {}
@@ -49,6 +62,17 @@ inline int64_t WorkletQueuedFrames() {
     return -1;
 }
 inline void WorkletPost(const int16_t*, uint32_t) {}
+inline bool WebGLKnown() {
+    return true;
+}
+inline bool CanvasOpen() {
+    return false;
+}
+inline void CanvasSize(int& width, int& height) {
+    width = height = 0;
+}
+inline void CanvasPut(const uint8_t*, int, int) {}
+inline void NoPicture() {}
 #endif
 
 }  // namespace Machine::Sdl::Web

@@ -1,7 +1,7 @@
 // The page's side of the host compiled for WebAssembly (see web.h): how the
-// program's waits hand the thread back to the browser, the page's sound, and
-// the hooks the page listens on (Module.onFrame, Module.onProgramEnd,
-// Module.wake).
+// program's waits hand the thread back to the browser, the page's sound, the
+// picture without WebGL, and the hooks the page listens on (Module.onFrame,
+// Module.onProgramEnd, Module.onNoPicture, Module.wake).
 mergeInto(LibraryManager.library, {
   $ZottelWeb: {
     wakeUp: null,
@@ -13,6 +13,9 @@ mergeInto(LibraryManager.library, {
     // measuring script reads these).
     yields: 0,
     shortYields: 0,
+    // The canvas's 2D context and its image, without WebGL.
+    context2d: null,
+    image: null,
     init: function() {
       // The node the sound leaves the program by (the tests listen there).
       Module['soundNode'] = function() {
@@ -261,6 +264,45 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < count; ++i) block[i] = HEAP16[(frames >> 1) + i] / 32768;
     ZottelWeb.worklet.node.port.postMessage(block, [block.buffer]);
     ZottelWeb.posted += count;
+  },
+
+  zottel_web_webgl_known: function() {
+    return typeof WebGLRenderingContext !== 'undefined' ? 1 : 0;
+  },
+
+  // The picture without WebGL (window.cpp): the canvas's 2D context, made
+  // once; none when the browser refuses it or the canvas is WebGL's already.
+  zottel_web_canvas_open__deps: ['$ZottelWeb'],
+  zottel_web_canvas_open: function() {
+    if (!ZottelWeb.context2d) {
+      try {
+        ZottelWeb.context2d = Module['canvas'].getContext('2d', { alpha: false });
+      } catch (error) {
+        ZottelWeb.context2d = null;
+      }
+    }
+    return ZottelWeb.context2d ? 1 : 0;
+  },
+
+  zottel_web_canvas_size: function(width, height) {
+    var canvas = Module['canvas'];
+    HEAP32[width >> 2] = canvas.width;
+    HEAP32[height >> 2] = canvas.height;
+  },
+
+  zottel_web_canvas_put__deps: ['$ZottelWeb'],
+  zottel_web_canvas_put: function(rgba, width, height) {
+    var canvas = Module['canvas'], context = ZottelWeb.context2d;
+    if (!context || canvas.width !== width || canvas.height !== height) return;
+    var image = ZottelWeb.image;
+    if (!image || image.width !== width || image.height !== height)
+      image = ZottelWeb.image = context.createImageData(width, height);
+    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    context.putImageData(image, 0, 0);
+  },
+
+  zottel_web_no_picture: function() {
+    if (Module['onNoPicture']) Module['onNoPicture']();
   },
 
   zottel_web_presented: function(lit) {

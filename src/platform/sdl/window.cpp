@@ -57,16 +57,20 @@ bool Window::Open(bool squarePixels, bool fullscreen, std::string& error) {
                            (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow("Zottel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width,
                                size.Height, flags);
-    if (window_) renderer_ = CreateRenderer(window_);
+    if (window_ && Web::WebGLKnown()) renderer_ = CreateRenderer(window_);
     if (renderer_) {
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                    kPictureWidth, kPictureHeight);
+    } else if (window_ && Web::CanvasOpen()) {
+        // A browser without WebGL (the page's SDL has no other renderer).
+        soft_ = true;
     }
-    if (!frame_) {
+    if (!frame_ && !soft_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        Web::NoPicture();
         return false;
     }
-    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, kPictureWidth,
                              squarePixels ? kPictureHeight : kTallPictureHeight);
     refreshUs_ = RefreshIntervalFor(window_);
@@ -135,10 +139,22 @@ void Window::Show() {
     }
 }
 
-void Window::Layout() {
+Size Window::OutputSize() const {
     Size output;
-    SDL_GetRendererOutputSize(renderer_, &output.Width, &output.Height);
+    if (soft_)
+        Web::CanvasSize(output.Width, output.Height);
+    else
+        SDL_GetRendererOutputSize(renderer_, &output.Width, &output.Height);
+    return output;
+}
+
+void Window::Layout() {
+    const Size output = OutputSize();
     picture_ = FitPicture(output, squarePixels_);
+    if (soft_) {
+        softPicture_.Layout(output, picture_);
+        return;
+    }
     const Size sharp = SharpStage(picture_);
     if (sharp_ && sharp == sharpSize_) return;
     if (sharp_) SDL_DestroyTexture(sharp_);
@@ -152,6 +168,12 @@ void Window::Layout() {
 
 void Window::Draw() {
     RenderScreenRgb(rgb_.data());
+    if (soft_) {
+        softPicture_.Draw(rgb_.data());
+        const Size size = softPicture_.OutputSize();
+        Web::CanvasPut(softPicture_.Rgba(), size.Width, size.Height);
+        return;
+    }
     SDL_UpdateTexture(frame_, nullptr, rgb_.data(), kPictureWidth * 3);
     if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
@@ -165,10 +187,11 @@ void Window::Draw() {
 }
 
 Point Window::ToOutput(int windowX, int windowY) const {
-    int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
+    int windowW = 1, windowH = 1;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    return {windowX * outputW / std::max(windowW, 1), windowY * outputH / std::max(windowH, 1)};
+    const Size output = OutputSize();
+    return {windowX * output.Width / std::max(windowW, 1),
+            windowY * output.Height / std::max(windowH, 1)};
 }
 
 Point Window::PicturePixelAt(int windowX, int windowY) const {

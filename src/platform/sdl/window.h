@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/soft_picture.h"
 
 namespace Machine::Sdl {
 
@@ -46,12 +47,17 @@ private:
     void Layout();
     void Draw();
     Point ToOutput(int windowX, int windowY) const;
+    Size OutputSize() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;  // 320 x 200, the machine's screen
     SDL_Texture* sharp_ = nullptr;  // the nearest-neighbour stage, smoothed when drawn
     Size sharpSize_;
+    // Without a renderer (a page whose browser gives no WebGL) the picture
+    // is drawn here and put on the page's canvas.
+    bool soft_ = false;
+    SoftPicture softPicture_;
     bool squarePixels_ = false;
     bool stale_ = true;
     uint64_t refreshUs_ = kVgaFrameUs;

@@ -1,0 +1,114 @@
+// A browser without WebGL (switched off by the user or a policy, blocked by a
+// driver list, a headless browser without a display): the page draws the
+// picture itself on the canvas's 2D context and plays as with WebGL, the
+// picture the same; a browser that lets the page draw nothing at all gets the
+// page's own line in its language.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const web = require('./support.js');
+
+// Put first into a page: the canvas refuses the given kinds of context, as a
+// browser does that has them switched off.
+function refusing(...kinds) {
+  return `(function () {
+    var get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type) {
+      return ${JSON.stringify(kinds)}.indexOf(type) >= 0 ? null : get.apply(this, arguments);
+    };
+  })();`;
+}
+
+// A WebGL canvas that keeps its picture after showing it, so it can be read.
+const keepingWebGL = `(function () {
+  var get = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, options) {
+    if (/webgl/.test(type)) options = Object.assign({}, options, { preserveDrawingBuffer: true });
+    return get.call(this, type, options);
+  };
+})();`;
+
+// The canvas's own pixels, every one of them (not the screen's, which a
+// fractional CSS box resamples).
+async function canvasPixels(view) {
+  const url = await view.evaluate(() => {
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    copy.getContext('2d').drawImage(canvas, 0, 0);
+    return copy.toDataURL('image/png');
+  });
+  return web.decodePng(Buffer.from(url.split(',')[1], 'base64'));
+}
+
+const logo = web.headlessShots(['ticks 23', 'shot logo']).logo;
+const reference = web.headlessShots(['wait', 'ticks 1', 'shot options',
+                                     `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1', 'shot menu']);
+
+test(web.named('without WebGL: the logo, a tap on "start", the menu', { noTouch: 'a click: the driver has no touch' }), async () => {
+  const session = await web.startBrowser([], { webgl: false });
+  try {
+    const view = await web.openPage(session, { device: 'phonePortrait' });
+    assert.strictEqual(await view.evaluate(() => !!document.createElement('canvas').getContext('webgl')), false,
+                       'this browser still makes WebGL contexts');
+    await web.waitForPicture(view, logo, 'the logo');
+    await web.waitForPicture(view, reference.options, 'the options screen');
+    // The picture is the page's own, on the canvas's 2D context.
+    assert.ok(await view.evaluate(() => !!canvas.getContext('2d')));
+    await web.tap(view, web.places.start);
+    await web.waitForPicture(view, reference.menu, 'the menu');
+    await view.close();
+  } finally {
+    await session.close();
+  }
+});
+
+// Every pixel of the canvas, border and smoothed rows included, against the
+// WebGL path's in the same browser: equal, but where a 4:3 picture's rows
+// blend, which WebGL computes in floating point (its weights differ row by
+// row by a few 65536ths, so halfway values round either way).
+test(web.named('without WebGL the canvas shows what WebGL shows, pixel for pixel'), async () => {
+  const session = await web.startBrowser();
+  try {
+    for (const [device, query] of [['phonePortrait', ''], ['desktop', ''], ['tabletLandscape', '?square-pixels']]) {
+      const shots = [];
+      const options = query ? web.headlessShots(['wait', 'ticks 1', 'shot options'], { options: ['--square-pixels'] }).options
+        : reference.options;
+      for (const inject of [keepingWebGL, refusing('webgl', 'experimental-webgl', 'webgl2')]) {
+        const view = await web.openPage(session, { device, query, inject });
+        await web.waitForPicture(view, options, `the options screen, ${device} ${query}`);
+        shots.push(await canvasPixels(view));
+        await view.close();
+      }
+      const [withWebGL, without] = shots;
+      assert.deepStrictEqual([without.width, without.height], [withWebGL.width, withWebGL.height]);
+      let differing = 0, most = 0;
+      for (let i = 0; i < withWebGL.rgb.length; ++i) {
+        const d = Math.abs(withWebGL.rgb[i] - without.rgb[i]);
+        if (d) ++differing, most = Math.max(most, d);
+      }
+      assert.ok(most <= 1, `${device} ${query}: a value differs by ${most}`);
+      assert.ok(differing * 100 < withWebGL.rgb.length, `${device} ${query}: ${differing} values differ`);
+      if (query) assert.strictEqual(differing, 0, `${device} ${query}: square pixels blend nothing`);
+    }
+  } finally {
+    await session.close();
+  }
+});
+
+test(web.named('a browser that lets the page draw nothing gets the page\'s own line'), async () => {
+  const session = await web.startBrowser();
+  try {
+    for (const [locale, words] of [['de-DE', /^Zottel kann in diesem Browser kein Bild zeigen/],
+                                   ['fr-FR', /^Zottel ne peut pas afficher son image/]]) {
+      const view = await web.openPage(session, { locale, inject: refusing('webgl', 'experimental-webgl', 'webgl2', '2d') });
+      await web.waitUntil(view, () => !document.getElementById('message').hidden, null, 'a message', 15000);
+      const line = await view.evaluate(() => document.getElementById('message').textContent);
+      assert.match(line, words);
+      assert.doesNotMatch(line, /render|window|driver/i);
+      await view.close();
+    }
+  } finally {
+    await session.close();
+  }
+});
