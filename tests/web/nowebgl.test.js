@@ -53,8 +53,13 @@ test(web.named('without WebGL: the logo, a tap on "start", the menu', { noTouch:
                        'this browser still makes WebGL contexts');
     await web.waitForPicture(view, logo, 'the logo');
     await web.waitForPicture(view, reference.options, 'the options screen');
-    // The picture is the page's own, on the canvas's 2D context.
+    // The picture is the page's own, on the canvas's 2D context; drawn
+    // again at the canvas's new size when the pad goes.
     assert.ok(await view.evaluate(() => !!canvas.getContext('2d')));
+    const before = await view.evaluate(() => [canvas.width, canvas.height]);
+    await web.tapElement(view, '#pad-toggle');
+    await web.waitUntil(view, (size) => canvas.width !== size[0] || canvas.height !== size[1], before, 'a new canvas size');
+    await web.waitForPicture(view, reference.options, 'the options screen with the pad hidden');
     await web.tap(view, web.places.start);
     await web.waitForPicture(view, reference.menu, 'the menu');
     await view.close();
@@ -70,13 +75,18 @@ test(web.named('without WebGL: the logo, a tap on "start", the menu', { noTouch:
 test(web.named('without WebGL the canvas shows what WebGL shows, pixel for pixel'), async () => {
   const session = await web.startBrowser();
   try {
-    for (const [device, query] of [['phonePortrait', ''], ['desktop', ''], ['tabletLandscape', '?square-pixels']]) {
+    // 4:3 at scale 3 (rows blend at 100/256 and 156/256) and 2 (at eighths),
+    // square pixels (nothing blends). A WebGL canvas that keeps its picture
+    // is slow in Firefox and WebKit: a minute for the phone's on a busy machine.
+    const cases = [['desktop', ''], ['tabletLandscape', '?square-pixels']];
+    if (web.engine.name === 'chromium') cases.unshift(['phonePortrait', '']);
+    for (const [device, query] of cases) {
       const shots = [];
       const options = query ? web.headlessShots(['wait', 'ticks 1', 'shot options'], { options: ['--square-pixels'] }).options
         : reference.options;
       for (const inject of [keepingWebGL, refusing('webgl', 'experimental-webgl', 'webgl2')]) {
         const view = await web.openPage(session, { device, query, inject });
-        await web.waitForPicture(view, options, `the options screen, ${device} ${query}`);
+        await web.waitForPicture(view, options, `the options screen, ${device} ${query}`, 30000);
         shots.push(await canvasPixels(view));
         await view.close();
       }

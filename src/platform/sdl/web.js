@@ -293,7 +293,7 @@ mergeInto(LibraryManager.library, {
   zottel_web_canvas_put__deps: ['$ZottelWeb'],
   zottel_web_canvas_put: function(rgba, width, height) {
     var canvas = Module['canvas'], context = ZottelWeb.context2d;
-    if (!context || canvas.width !== width || canvas.height !== height) return;
+    if (!context || !width || !height || canvas.width !== width || canvas.height !== height) return;
     var image = ZottelWeb.image;
     if (!image || image.width !== width || image.height !== height)
       image = ZottelWeb.image = context.createImageData(width, height);

@@ -66,7 +66,8 @@ bool Window::Open(bool squarePixels, bool fullscreen, std::string& error) {
         soft_ = true;
     }
     if (!frame_ && !soft_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        const char* why = SDL_GetError();
+        error = std::string("cannot open a window: ") + (*why ? why : "no WebGL, no 2D canvas");
         Web::NoPicture();
         return false;
     }
