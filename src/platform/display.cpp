@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/output_file.h"
-#include "platform/host.h"
+#include "platform/machine_internal.h"
 
 namespace Machine {
 
@@ -25,6 +25,8 @@ void RenderScreenRgb(uint8_t* rgb) {
             rgb[i * 3 + c] = static_cast<uint8_t>(entry[c] << 2 | entry[c] >> 4);
     }
 }
+
+namespace {
 
 #ifdef ZOTTEL_NO_PNG
 // A build without --shots never takes one.
@@ -54,5 +56,17 @@ bool WriteScreenshot(const std::string& path) {
     return ok && output.Commit(error);
 }
 #endif
+
+}  // namespace
+
+void Internal::TakeShot(const std::string& name) {
+    const std::string& dir = CurrentOptions().ShotsDir;
+    const std::string path = dir + "/" + name + ".png";
+    if (!dir.empty() && !WriteScreenshot(path)) {
+        Trace("shot " + name + " failed");
+        FailOutput("shot " + name + ": " + path + " cannot be written");
+    }
+    Trace("shot " + name);
+}
 
 }  // namespace Machine

@@ -1,7 +1,18 @@
 // The seam between the machine (platform.h) and the host it runs on. Only the
 // platform layer and the runner include this: the SDL backend and the
-// headless backend each implement Host (wrapped by the recording host for a
-// recording or a replay), and the runner picks one from the command line.
+// headless backend each implement Host, and the runner picks one from the
+// command line.
+//
+// Input goes one way, as events: a host hands what the user (or its script)
+// does to the InputSink it was given when attached: a keystroke, the
+// pointer's place, a click, and its own acts a recording must hold (a
+// script's screenshot, a line the host writes). The machine's input devices
+// are the last sink. A recording host sits between: it is attached to the
+// machine, and attaches the host it wraps to a sink of its own that writes
+// down what passes on; replaying, it is the source, and the wrapped host's
+// input goes nowhere until the user takes over. Nobody reads input back from
+// the machine to learn what a host did. What a host may ask the machine is
+// what the program has not read yet (UnreadInput) and how it waits.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/options.h"
@@ -16,14 +28,40 @@
 
 namespace Machine {
 
+// What a press of the left button did: nothing (no mouse driver), a first
+// press the program has not read yet (it is hit-tested where the pointer is
+// now), or one more before the program read the first.
+enum class PressTaken : uint8_t { No, First, More };
+
+// Where a host hands over what it does during its passes (see above). Every
+// call comes from within a pass: Idle, WaitUntil or WaitForRetrace.
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+    // keystroke: low byte character, high byte scan code.
+    virtual void Key(uint16_t keystroke) = 0;
+    // The host pointer is at x, y of the 320 x 200 picture (the machine
+    // clamps). The mouse driver reports the change as motion, so the
+    // program's pointer follows the host pointer exactly.
+    virtual void PointerAt(int x, int y) = 0;
+    // A left-button press where the pointer is. Until the program has read
+    // it (function 5), motion reports stop at the place of the press.
+    virtual PressTaken Press() = 0;
+    // A script's screenshot NAME: written into the shots folder, if the run
+    // has one, and traced. A picture that cannot be written ends the run.
+    virtual void Shot(const std::string& name) = 0;
+    // The host's own line on standard output (traced as the program's are).
+    virtual void Line(std::string_view text) = 0;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
     // Microseconds since the host started; never goes back.
     virtual uint64_t NowUs() = 0;
     // One idle pass of a program that is waiting (see Machine::Idle). The
-    // host may hand over input (PushKeystroke, AddMouseMotion, ...) or
-    // request the end of the run (throws ProgramEnd).
+    // host may hand over input or request the end of the run (throws
+    // ProgramEnd).
     virtual void Idle(IdleReason reason) = 0;
     // Lets time pass up to the given moment (a busy wait of the program).
     virtual void WaitUntil(uint64_t us) = 0;
@@ -33,21 +71,22 @@ public:
     // begins when this returns.
     virtual void WaitForRetrace(uint64_t due) { WaitUntil(due); }
     virtual uint32_t ClockSeed() = 0;
+    // Whether the machine's sound reaches anyone or anything: not on a
+    // desktop whose sound device would not open. The machine then has no
+    // music driver (the program runs without music, as on a PC without the
+    // resident driver), unless Options.KeepMusicDriver.
+    virtual bool PlaysSound() const { return true; }
     // Called once by Start, after every device is at its power-on state:
-    // the moment to connect the host's devices to the machine's (the sound
-    // output to the audio stream, or no music driver without sound output).
-    virtual void Attached() {}
+    // the sink for the host's input (valid until Stop), and the moment to
+    // connect the host's devices to the machine's (the sound output to the
+    // audio stream). A host that wraps another attaches it in turn.
+    virtual void Attached(InputSink& /*input*/) {}
     // The machine's mode or frame changed in a way the display must show now
     // (mode switch). The desktop host also refreshes on its own in Idle.
     virtual void DisplayChanged() {}
     // Called once by Stop: completes the host's own outputs. Returns what
     // could not be written (one line), or nothing.
     virtual std::string Finish() { return {}; }
-    // The machine wrote a line to standard output (the program's or, during
-    // an idle pass, the host's own), or a script took a screenshot. A host
-    // that records the run keeps what the host side did.
-    virtual void LineWritten(std::string_view /*text*/) {}
-    virtual void ShotTaken(const std::string& /*name*/) {}
     // The run has ended with this exit code; called by Run before Stop.
     // Returns the exit code of the program (a replay that did not end as
     // recorded says so and fails).
@@ -78,47 +117,27 @@ std::string Stop();
 // notes it in the trace and ends the run with exit code 2.
 [[noreturn]] void FailOutput(const std::string& message);
 const Options& CurrentOptions();
-Host& CurrentHost();
 
 // ---- Host-facing input ----------------------------------------------------------
 
-// keystroke: low byte character, high byte scan code.
-void PushKeystroke(uint16_t keystroke);
-bool KeystrokeQueued();
+// The machine's own input devices (keyboard BIOS, mouse driver) with its
+// shots and console: the sink Start attaches the host to. Tests without a
+// host hand their input here.
+InputSink& MachineInput();
+// What the program has not read yet of what was handed over: keystrokes
+// queued, and presses it has not counted (function 5).
+struct Unread {
+    size_t keys = 0;
+    uint16_t presses = 0;
+};
+Unread UnreadInput();
 // What the program's latest idle pass for input looked for.
 enum class InputLook : uint8_t { Keys, Click };
 InputLook CurrentInputLook();
-// The host pointer's place in the 320 x 200 picture (clamped to it). The mouse
-// driver reports its change as motion; a reset makes the next report carry the
-// whole position, so the program's pointer follows the host pointer exactly.
-void SetMousePosition(int x, int y);
-void AddMouseMotion(int dx, int dy);
-// A left-button press at the current position. Until the program has read
-// it (function 5), motion reports stop at the place of the press, so the
-// click is hit-tested where it was made.
-void AddMousePress();
-void SetMousePresent(bool present);
-bool MousePresent();
 // The keystroke of a key that types this character (character | scan code
 // << 8), whatever the host's keyboard layout; 0 as scan code for a character
 // without a key of its own.
 uint16_t KeystrokeForCharacter(char character);
-
-// What the host has handed the input devices so far and the program has not
-// taken yet: a recording host compares two of these around each idle pass.
-struct InputState {
-    size_t keyCount = 0;  // keystrokes queued
-    int x = 0, y = 0;     // host pointer
-    int pressX = 0, pressY = 0;
-    uint16_t presses = 0;
-    bool operator==(const InputState&) const = default;
-};
-InputState CurrentInput();
-// The queued keystrokes from position `from` on (oldest first).
-std::vector<uint16_t> QueuedKeysFrom(size_t from);
-// Undoes what a host handed over since `state` was taken (keys added,
-// pointer moved, presses), as long as the program has read nothing since.
-void RestoreInput(const InputState& state);
 
 // True during an idle pass for input that directly follows something other
 // than a look for input (a wait for ticks, a delay, drawing). The program is
@@ -147,9 +166,6 @@ void ClearTrace();
 // Timer ticks delivered since Start.
 uint64_t TicksSinceStart();
 
-// Writes the visible screen (video memory through the DAC, 8-bit colour) as
-// PNG. Returns false when the file cannot be written.
-bool WriteScreenshot(const std::string& path);
 // The visible screen as 320 x 200 RGB bytes (text mode shows black).
 void RenderScreenRgb(uint8_t* rgb);
 

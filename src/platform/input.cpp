@@ -72,15 +72,37 @@ uint16_t KeystrokeForCharacter(char character) {
     return static_cast<uint16_t>(static_cast<uint8_t>(character) | ScanCodeFor(character) << 8);
 }
 
-void PushKeystroke(uint16_t keystroke) {
-    input.keys.push_back(keystroke);
-}
-InputLook CurrentInputLook() {
-    return input.look;
+namespace {
+
+// The keyboard BIOS and the mouse driver as the host's input reaches them.
+class Devices final : public InputSink {
+public:
+    void Key(uint16_t keystroke) override { input.keys.push_back(keystroke); }
+    void PointerAt(int x, int y) override { input.position = {ClampTo(x, 320), ClampTo(y, 200)}; }
+    PressTaken Press() override {
+        if (!input.mousePresent) return PressTaken::No;
+        if (input.presses++ > 0) return PressTaken::More;
+        input.pressedAt = input.position;
+        return PressTaken::First;
+    }
+    void Shot(const std::string& name) override { Internal::TakeShot(name); }
+    void Line(std::string_view text) override { WriteLine(text); }
+};
+
+Devices devices;
+
+}  // namespace
+
+InputSink& MachineInput() {
+    return devices;
 }
 
-bool KeystrokeQueued() {
-    return !input.keys.empty() || input.presses > 0;
+Unread UnreadInput() {
+    return {input.keys.size(), input.presses};
+}
+
+InputLook CurrentInputLook() {
+    return input.look;
 }
 
 bool KeyWaiting() {
@@ -101,44 +123,6 @@ uint16_t ReadKeystroke() {
     input.keys.pop_front();
     input.keyJustRead = true;
     return key;
-}
-
-void SetMousePresent(bool present) {
-    input.mousePresent = present;
-}
-bool MousePresent() {
-    return input.mousePresent;
-}
-
-void SetMousePosition(int x, int y) {
-    input.position = {ClampTo(x, 320), ClampTo(y, 200)};
-}
-
-void AddMouseMotion(int dx, int dy) {
-    SetMousePosition(input.position.x + dx, input.position.y + dy);
-}
-
-void AddMousePress() {
-    if (!input.mousePresent) return;
-    if (input.presses == 0) input.pressedAt = input.position;
-    ++input.presses;
-}
-
-InputState CurrentInput() {
-    return {input.keys.size(), input.position.x,  input.position.y,
-            input.pressedAt.x, input.pressedAt.y, input.presses};
-}
-
-std::vector<uint16_t> QueuedKeysFrom(size_t from) {
-    if (from >= input.keys.size()) return {};
-    return {input.keys.begin() + static_cast<std::ptrdiff_t>(from), input.keys.end()};
-}
-
-void RestoreInput(const InputState& state) {
-    if (input.keys.size() > state.keyCount) input.keys.resize(state.keyCount);
-    input.position = {state.x, state.y};
-    input.pressedAt = {state.pressX, state.pressY};
-    input.presses = state.presses;
 }
 
 namespace {

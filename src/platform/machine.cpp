@@ -44,14 +44,18 @@ void Start(const Options& options, std::unique_ptr<Host> host) {
     core = Core{};
     core.options = options;
     core.host = std::move(host);
+    // Without sound the program runs as on a PC without the music driver,
+    // unless it must meet the driver as a recorded run did.
+    if (core.host && !core.host->PlaysSound() && !options.KeepMusicDriver)
+        core.options.NoMusicDriver = true;
     core.keepTrace = options.KeepTrace || !options.TracePath.empty();
     core.vectors[kTimerVector] = BiosTimerHandler;
     Internal::ResetVideo();
     Internal::ResetInput();
     Internal::ResetHeap(options.HeapBytes ? options.HeapBytes : kDefaultHeapBytes);
     Internal::ResetFiles();
-    Audio::Reset(options);
-    if (core.host) core.host->Attached();
+    Audio::Reset(core.options);
+    if (core.host) core.host->Attached(MachineInput());
 }
 
 namespace {
@@ -118,7 +122,7 @@ void FailOutput(const std::string& message) {
 const Options& CurrentOptions() {
     return core.options;
 }
-Host& CurrentHost() {
+Host& Internal::CurrentHost() {
     return *core.host;
 }
 bool Internal::HostAttached() {
@@ -197,7 +201,6 @@ void WriteLine(std::string_view text) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
     if (core.keepTrace) Trace("stdout " + std::string(text));
-    if (core.host) core.host->LineWritten(text);
 }
 
 void Exit(int code) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/host.h"
@@ -23,6 +24,10 @@ void FlushDacTrace();
 size_t ReserveTraceLine();
 void CompleteTraceLine(size_t line, std::string_view event);
 bool HostAttached();
+Host& CurrentHost();
+// A screenshot NAME: NAME.png in the shots folder (when the run has one), a
+// trace line; one that cannot be written ends the run (FailOutput).
+void TakeShot(const std::string& name);
 // A wait that is not an idle pass (a delay, a retrace poll) happened.
 void NoteWait();
 

@@ -19,6 +19,9 @@ struct Options {
     uint32_t HeapBytes = 0;  // 0: the default budget
     bool NoMouse = false;
     bool NoMusicDriver = false;
+    // The music driver stays on a host that plays no sound (a replay: the
+    // program meets the driver as the recorded run did).
+    bool KeepMusicDriver = false;
     uint32_t Seed = 1;
     std::string TracePath;   // event log, one line an event
     bool KeepTrace = false;  // keep the trace in memory (tests); implied by TracePath

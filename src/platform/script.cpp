@@ -12,8 +12,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/machine_internal.h"
-
 namespace Machine {
 namespace {
 
@@ -278,8 +276,8 @@ bool ScriptRunner::Load(const std::string& path, const std::string& shotsDir, st
     return true;
 }
 
-void ScriptRunner::Run(IdleReason reason) {
-    while (next_ < commands_.size() && RunOne(commands_[next_], reason)) {
+void ScriptRunner::Run(IdleReason reason, InputSink& input) {
+    while (next_ < commands_.size() && RunOne(commands_[next_], reason, input)) {
         ++next_;
         reachedTick_ = TicksSinceStart();
     }
@@ -293,8 +291,8 @@ bool ScriptRunner::WaitDone(IdleReason reason) {
     const InputLook look = CurrentInputLook();
     // Keys typed while the program waits for a click stay queued (the menu
     // forgets them later); they do not keep it from waiting.
-    const InputState queued = CurrentInput();
-    if (queued.presses > 0 || (queued.keyCount > 0 && look != InputLook::Click)) return false;
+    const Unread queued = UnreadInput();
+    if (queued.presses > 0 || (queued.keys > 0 && look != InputLook::Click)) return false;
     if (!looked_ || look != lastLook_) {
         looked_ = true;
         lastLook_ = look;
@@ -312,41 +310,31 @@ std::string ScriptRunner::Pending() const {
         return "the script's `ticks " + std::to_string(c.count) + "`" + where;
     std::string line = "the script's `wait`" + where;
     // A program that never reads the keys queued for it keeps finding input.
-    if (const size_t keys = CurrentInput().keyCount; keys > 0)
+    if (const size_t keys = UnreadInput().keys; keys > 0)
         line += " (" + std::to_string(keys) + (keys == 1 ? " key" : " keys") +
                 " queued before it, never read)";
     return line;
 }
 
-bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason) {
+bool ScriptRunner::RunOne(const ScriptCommand& c, IdleReason reason, InputSink& input) {
     switch (c.kind) {
         case ScriptCommand::Key:
-            PushKeystroke(c.keystroke);
+            input.Key(c.keystroke);
             return true;
         case ScriptCommand::Move:
         case ScriptCommand::Click:
-            if (c.moves) SetMousePosition(c.x, c.y);
-            if (c.kind == ScriptCommand::Click) {
-                if (MousePresent())
-                    AddMousePress();
-                else
-                    PushKeystroke(KeystrokeForCharacter(13));
-            }
+            if (c.moves) input.PointerAt(c.x, c.y);
+            // With --no-mouse a click presses Enter instead.
+            if (c.kind == ScriptCommand::Click && input.Press() == PressTaken::No)
+                input.Key(KeystrokeForCharacter(13));
             return true;
         case ScriptCommand::Ticks:
             return TicksSinceStart() >= reachedTick_ + c.count;
         case ScriptCommand::Wait:
             return WaitDone(reason);
-        case ScriptCommand::Shot: {
-            const std::string path = CurrentOptions().ShotsDir + "/" + c.name + ".png";
-            if (!WriteScreenshot(path)) {
-                Trace("shot " + c.name + " failed");
-                FailOutput("shot " + c.name + ": " + path + " cannot be written");
-            }
-            Trace("shot " + c.name);
-            if (Internal::HostAttached()) CurrentHost().ShotTaken(c.name);
+        case ScriptCommand::Shot:
+            input.Shot(c.name);
             return true;
-        }
         case ScriptCommand::Quit:
             throw ProgramEnd{0};
     }

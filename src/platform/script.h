@@ -29,9 +29,10 @@ public:
     // Reads the script at path; a script that writes shots needs shotsDir.
     bool Load(const std::string& path, const std::string& shotsDir, std::string& error);
     void Set(std::vector<ScriptCommand> commands) { commands_ = std::move(commands); }
-    // Runs every command that may run at this idle pass; a command that
-    // must wait (ticks, wait) stops the run until a later pass.
-    void Run(IdleReason reason);
+    // Runs every command that may run at this idle pass, handing its input
+    // to `input`; a command that must wait (ticks, wait) stops the run until
+    // a later pass.
+    void Run(IdleReason reason, InputSink& input);
     bool Finished() const { return next_ >= commands_.size(); }
     bool Loaded() const { return !commands_.empty(); }
     // What the script still waits for, as one line ("the script's `wait` on
@@ -39,7 +40,7 @@ public:
     std::string Pending() const;
 
 private:
-    bool RunOne(const ScriptCommand& command, IdleReason reason);
+    bool RunOne(const ScriptCommand& command, IdleReason reason, InputSink& input);
     bool WaitDone(IdleReason reason);
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;

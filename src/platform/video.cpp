@@ -57,7 +57,7 @@ uint64_t TimeAfterRead(uint64_t us) {
 // the host's, not two. A host whose waits end on time (the headless one)
 // keeps the phase it started with.
 void WaitForRetrace(uint64_t due) {
-    CurrentHost().WaitForRetrace(due);
+    Internal::CurrentHost().WaitForRetrace(due);
     video.framePhaseUs = NowUs() % kVgaFrameUs;
 }
 
@@ -83,7 +83,7 @@ void SetVideoMode(uint8_t mode) {
         video.memory.fill(0);
         video.dac.fill(0);
     }
-    if (Internal::HostAttached()) CurrentHost().DisplayChanged();
+    if (Internal::HostAttached()) Internal::CurrentHost().DisplayChanged();
 }
 
 uint8_t VideoMode() {
@@ -160,7 +160,7 @@ uint8_t InPort(uint16_t port) {
     Internal::NoteWait();
     if (Internal::HostAttached()) {
         if (retrace)
-            CurrentHost().WaitUntil(TimeAfterRead(now));
+            Internal::CurrentHost().WaitUntil(TimeAfterRead(now));
         else
             WaitForRetrace(TimeAfterRead(now));
         DeliverDueTicks();

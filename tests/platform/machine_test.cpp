@@ -29,9 +29,9 @@ protected:
 
 TEST_F(InputTest, KeysWithoutACharacterGiveZeroThenTheirScanCode) {
     StartMachine();
-    Machine::PushKeystroke(Machine::KeystrokeForCharacter('7'));
-    Machine::PushKeystroke(0x4B << 8);  // cursor left
-    Machine::PushKeystroke(Machine::KeystrokeForCharacter(13));
+    Machine::MachineInput().Key(Machine::KeystrokeForCharacter('7'));
+    Machine::MachineInput().Key(0x4B << 8);  // cursor left
+    Machine::MachineInput().Key(Machine::KeystrokeForCharacter(13));
     EXPECT_EQ(NextKey(), '7');
     EXPECT_EQ(NextKey(), 0);
     EXPECT_TRUE(KeyAvailable());  // the scan code still waits
@@ -43,16 +43,16 @@ TEST_F(InputTest, KeysWithoutACharacterGiveZeroThenTheirScanCode) {
 TEST_F(InputTest, MouseReportsMotionPressesAndResets) {
     StartMachine();
     EXPECT_EQ(Mouse(0).AX, 0xFFFF);
-    Machine::SetMousePosition(100, 50);
+    Machine::MachineInput().PointerAt(100, 50);
     Machine::Registers motion = Mouse(11);
     EXPECT_EQ(static_cast<int16_t>(motion.CX), 100);
     EXPECT_EQ(static_cast<int16_t>(motion.DX), 50);
-    Machine::SetMousePosition(90, 55);
+    Machine::MachineInput().PointerAt(90, 55);
     motion = Mouse(11);
     EXPECT_EQ(static_cast<int16_t>(motion.CX), -10);
     EXPECT_EQ(static_cast<int16_t>(motion.DX), 5);
-    Machine::AddMousePress();
-    Machine::AddMousePress();
+    Machine::MachineInput().Press();
+    Machine::MachineInput().Press();
     EXPECT_EQ(Mouse(5).BX, 2);
     EXPECT_EQ(Mouse(5).BX, 0);
     Mouse(0);  // a reset makes the next report carry the whole position
@@ -62,9 +62,9 @@ TEST_F(InputTest, MouseReportsMotionPressesAndResets) {
 TEST_F(InputTest, MotionAfterAPressWaitsUntilThePressIsRead) {
     StartMachine();
     Mouse(0);
-    Machine::SetMousePosition(30, 40);
-    Machine::AddMousePress();
-    Machine::SetMousePosition(200, 150);
+    Machine::MachineInput().PointerAt(30, 40);
+    Machine::MachineInput().Press();
+    Machine::MachineInput().PointerAt(200, 150);
     Machine::Registers motion = Mouse(11);
     EXPECT_EQ(motion.CX, 30);
     EXPECT_EQ(motion.DX, 40);

@@ -44,7 +44,7 @@ protected:
         PointerHeight = kSide;
     }
     static void Keys(const std::string& keys) {
-        for (char c : keys) Machine::PushKeystroke(Machine::KeystrokeForCharacter(c));
+        for (char c : keys) Machine::MachineInput().Key(Machine::KeystrokeForCharacter(c));
     }
     static uint8_t Screen(int x, int y) { return Machine::VideoMemory()[y * 320 + x]; }
 };
@@ -96,9 +96,9 @@ TEST_F(PointerTest, KeyClicksAndLettersAreLostWhileWaiting) {
 TEST_F(PointerTest, SeveralMousePressesAreOneClick) {
     Start(true);
     EXPECT_TRUE(MousePresent);
-    Machine::AddMousePress();
-    Machine::AddMousePress();
-    Machine::AddMousePress();
+    Machine::MachineInput().Press();
+    Machine::MachineInput().Press();
+    Machine::MachineInput().Press();
     EXPECT_TRUE(PointerClicked());
     EXPECT_FALSE(PointerClicked());
 }
@@ -106,9 +106,9 @@ TEST_F(PointerTest, SeveralMousePressesAreOneClick) {
 TEST_F(PointerTest, AClickIsTakenWhereItWasMadeNotWhereTheMouseWentAfter) {
     Start(true);
     ShowPointer();
-    Machine::SetMousePosition(62, 19);
-    Machine::AddMousePress();
-    Machine::SetMousePosition(250, 150);
+    Machine::MachineInput().PointerAt(62, 19);
+    Machine::MachineInput().Press();
+    Machine::MachineInput().PointerAt(250, 150);
     PollPointer();
     ASSERT_TRUE(PointerClicked());
     EXPECT_EQ(PointerX, 62);
@@ -119,7 +119,7 @@ TEST_F(PointerTest, AClickIsTakenWhereItWasMadeNotWhereTheMouseWentAfter) {
 
 TEST_F(PointerTest, NearTheEdgesTheSpriteIsClippedAndTheRectangleStops) {
     Start(true);
-    Machine::SetMousePosition(312, 192);
+    Machine::MachineInput().PointerAt(312, 192);
     ShowPointer();
     PollPointer();
     EXPECT_EQ(Screen(319, 199), kSpriteColour);

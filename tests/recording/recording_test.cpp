@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/audio/audio.h"
 #include "platform/headless/headless_host.h"
 #include "platform/recording/tape_host.h"
 
@@ -266,12 +267,13 @@ class FakeDesktop final : public Machine::Host {
 public:
     struct Act {
         uint64_t atUs;
-        std::function<void()> act;
+        std::function<void(Machine::InputSink&)> act;
         bool duringDelay = false;
     };
     explicit FakeDesktop(std::vector<Act> acts) : acts_(std::move(acts)) {}
     uint64_t NowUs() override { return real_; }
     uint32_t ClockSeed() override { return 4242; }
+    void Attached(Machine::InputSink& input) override { input_ = &input; }
     void Idle(IdleReason) override { Advance(real_ + 700, false); }
     void WaitUntil(uint64_t us) override {
         const bool delay = us == real_ + kDelayMs * 1000;
@@ -283,30 +285,32 @@ private:
         real_ = to;
         while (!acts_.empty() && acts_.front().atUs <= real_ &&
                (inDelay || !acts_.front().duringDelay)) {
-            acts_.front().act();
+            acts_.front().act(*input_);
             acts_.erase(acts_.begin());
         }
     }
     uint64_t real_ = 0;
     std::vector<Act> acts_;
+    Machine::InputSink* input_ = nullptr;
 };
 
 std::vector<FakeDesktop::Act> UserInput() {
-    using namespace Machine;
+    using Machine::InputSink;
+    using Machine::KeystrokeForCharacter;
     return {
-        {20000, [] { PushKeystroke(KeystrokeForCharacter('4')); }},
-        {130000, [] { SetMousePosition(100, 50); }},
-        {131000, [] { SetMousePosition(101, 52); }},
-        {190500, [] { SetMousePosition(150, 60); }, true},
+        {20000, [](InputSink& in) { in.Key(KeystrokeForCharacter('4')); }},
+        {130000, [](InputSink& in) { in.PointerAt(100, 50); }},
+        {131000, [](InputSink& in) { in.PointerAt(101, 52); }},
+        {190500, [](InputSink& in) { in.PointerAt(150, 60); }, true},
         {240000,
-         [] {
-             SetMousePosition(30, 40);
-             AddMousePress();
-             AddMousePress();
-             SetMousePosition(35, 45);
+         [](InputSink& in) {
+             in.PointerAt(30, 40);
+             in.Press();
+             in.Press();
+             in.PointerAt(35, 45);
          }},
-        {400000, [] { PushKeystroke(0x1C0D); }},
-        {700000, [] { PushKeystroke(KeystrokeForCharacter('9')); }},
+        {400000, [](InputSink& in) { in.Key(0x1C0D); }},
+        {700000, [](InputSink& in) { in.Key(KeystrokeForCharacter('9')); }},
     };
 }
 
@@ -454,9 +458,9 @@ TEST_F(RecordingHost, InTheWindowAKeyOfTheUserTakesOver) {
     // The user moves the pointer (ignored), then types 5 (dropped: it ends
     // the replay), then 6, which is the user's own input.
     std::vector<FakeDesktop::Act> user = {
-        {10000, [] { SetMousePosition(300, 190); }},
-        {300000, [] { PushKeystroke(KeystrokeForCharacter('5')); }},
-        {600000, [] { PushKeystroke(KeystrokeForCharacter('6')); }},
+        {10000, [](InputSink& in) { in.PointerAt(300, 190); }},
+        {300000, [](InputSink& in) { in.Key(KeystrokeForCharacter('5')); }},
+        {600000, [](InputSink& in) { in.Key(KeystrokeForCharacter('6')); }},
     };
     int code = -1;
     const std::vector<std::string> replayed =
@@ -469,6 +473,50 @@ TEST_F(RecordingHost, InTheWindowAKeyOfTheUserTakesOver) {
     // Up to the user's key the replay is the recorded run.
     ASSERT_GT(replayed.size(), 3u);
     EXPECT_EQ(replayed[1], recorded[1]);
+}
+
+// The machine decides whether the music driver is there: not with
+// --no-music-driver, nor on a host that plays no sound, except in a replay,
+// which meets the driver as its recorded run did.
+TEST(MusicDriver, IsThereAsTheOptionsTheHostAndTheRecordingSay) {
+    class Host final : public Machine::Host {
+    public:
+        explicit Host(bool sound) : sound_(sound) {}
+        uint64_t NowUs() override { return 0; }
+        void Idle(IdleReason) override {}
+        void WaitUntil(uint64_t) override {}
+        uint32_t ClockSeed() override { return 1; }
+        bool PlaysSound() const override { return sound_; }
+
+    private:
+        bool sound_;
+    };
+    enum Replay { None, WithDriver, WithoutDriver };
+    const struct {
+        const char* name;
+        bool sound, noDriver;
+        Replay replay;
+        bool driver;
+    } cases[] = {
+        {"a host with sound", true, false, None, true},
+        {"--no-music-driver", true, true, None, false},
+        {"a desktop without sound", false, false, None, false},
+        {"replayed there, recorded with the driver", false, false, WithDriver, true},
+        {"replayed there, recorded without", false, false, WithoutDriver, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine::Options options;
+        options.NoMusicDriver = c.noDriver;
+        if (c.replay != None) {
+            Machine::Tape::Header header = TestHeader();
+            header.musicDriver = c.replay == WithDriver;
+            Machine::ApplyRecordingOptions(header, options);
+        }
+        Machine::Start(options, std::make_unique<Host>(c.sound));
+        EXPECT_EQ(Machine::Audio::DriverInstalled(), c.driver);
+        Machine::Stop();
+    }
 }
 
 }  // namespace

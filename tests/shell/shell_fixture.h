@@ -150,6 +150,7 @@ public:
         inner_->WaitUntil(us);
     }
     uint32_t ClockSeed() override { return inner_->ClockSeed(); }
+    void Attached(Machine::InputSink& input) override { inner_->Attached(input); }
     void DisplayChanged() override { inner_->DisplayChanged(); }
 
     void Idle(Machine::IdleReason reason) override {

@@ -44,9 +44,6 @@ void Reset(const Options& options);
 
 // True when the driver's signature is at interrupt 0x64's entry.
 bool DriverInstalled();
-// A host without working audio output removes the driver (the program then
-// runs without music, as on a PC without the resident driver).
-void RemoveDriver();
 // The bytes at interrupt 0x64's entry: "FXDRIVER" inside the first 254 when
 // installed, zeros otherwise. Bytes past the entry's length read as 0.
 void DriverEntry(uint8_t* destination, size_t count);

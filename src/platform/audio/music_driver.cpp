@@ -213,11 +213,6 @@ bool DriverInstalled() {
     return entry.installed;
 }
 
-void RemoveDriver() {
-    const std::lock_guard guard(entryLock);
-    entry = Entry{};
-}
-
 void DriverEntry(uint8_t* destination, size_t count) {
     const std::lock_guard guard(entryLock);
     const size_t copied = std::min(count, entry.size);

@@ -99,9 +99,10 @@ public:
 
     uint64_t NowUs() override { return now_; }
     uint32_t ClockSeed() override { return CurrentOptions().Seed; }
+    void Attached(InputSink& input) override { input_ = &input; }
 
     void Idle(IdleReason reason) override {
-        script_.Run(reason);
+        script_.Run(reason, *input_);
         if (reason == IdleReason::Input && script_.Finished()) EndWhenNothingMoreComes();
         // A waiting program is next looked at when the timer ticks; one that
         // only glanced for a key is back a moment later.
@@ -117,7 +118,9 @@ private:
     // program that keeps waiting for something else (keys while the menu
     // waits for a click): after many such waits the run ends all the same.
     void EndWhenNothingMoreComes() {
-        if (!KeystrokeQueued() || ++waitsWithUnreadInput_ > kWaitsWithUnreadInput)
+        const Unread unread = UnreadInput();
+        if ((unread.keys == 0 && unread.presses == 0) ||
+            ++waitsWithUnreadInput_ > kWaitsWithUnreadInput)
             throw ProgramEnd{0};
     }
 
@@ -131,12 +134,13 @@ private:
                              pending.c_str());
                 Trace("error time limit: " + pending);
             }
-            WriteLine("Headless run stopped: it went on longer than its time limit");
+            input_->Line("Headless run stopped: it went on longer than its time limit");
             throw ProgramEnd{3};
         }
     }
 
     ScriptRunner script_;
+    InputSink* input_ = nullptr;
     WavRecorder wav_;
     uint64_t now_ = 0;
     uint32_t waitsWithUnreadInput_ = 0;

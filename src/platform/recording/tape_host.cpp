@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/host.h"
@@ -49,76 +51,23 @@ Tape::Entry MakeEntry(uint64_t pass, PassKind kind) {
     return entry;
 }
 
-// A key or a click: what ends a wait at once (pointer motion does not).
-bool Acted(const InputState& before, const InputState& after) {
-    return after.keyCount > before.keyCount || after.presses > before.presses;
-}
-
-// What the host handed over between two states, as the events that give the
-// same state again (a first press carries the place it was made at).
-void AddInputEvents(const InputState& before, const InputState& after, std::vector<Event>& out) {
-    for (const uint16_t key : QueuedKeysFrom(before.keyCount)) {
-        out.push_back(MakeEvent(Event::Key));
-        out.back().keystroke = key;
-    }
-    int x = before.x, y = before.y;
-    for (uint16_t press = before.presses; press < after.presses; ++press) {
-        if (press == 0) {
-            x = after.pressX;
-            y = after.pressY;
-            out.push_back(MakeEvent(Event::Press, x, y));
-        } else {
-            out.push_back(MakeEvent(Event::PressAgain));
-        }
-    }
-    if (after.x != x || after.y != y) out.push_back(MakeEvent(Event::Pointer, after.x, after.y));
-}
-
-void ReplayShot(const std::string& name) {
-    // Shots of a replay go only where the command line says.
-    const std::string& dir = CurrentOptions().ShotsDir;
-    const std::string path = dir + "/" + name + ".png";
-    if (!dir.empty() && !WriteScreenshot(path)) {
-        Trace("shot " + name + " failed");
-        FailOutput("shot " + name + ": " + path + " cannot be written");
-    }
-    Trace("shot " + name);
-}
-
-void ApplyEvents(const Tape::Entry& entry) {
-    for (const Event& e : entry.events) {
-        switch (e.kind) {
-            case Event::Key:
-                PushKeystroke(e.keystroke);
-                break;
-            case Event::Pointer:
-                SetMousePosition(e.x, e.y);
-                break;
-            case Event::Press:
-                SetMousePosition(e.x, e.y);
-                AddMousePress();
-                break;
-            case Event::PressAgain:
-                AddMousePress();
-                break;
-            case Event::Shot:
-                ReplayShot(e.text);
-                break;
-            case Event::Line:
-                WriteLine(e.text);
-                break;
-            case Event::Quit:
-                throw ProgramEnd{e.code};
-        }
-    }
-}
-
 bool EndsRun(const Tape::Entry& entry) {
     return std::any_of(entry.events.begin(), entry.events.end(),
                        [](const Event& e) { return e.kind == Event::Quit; });
 }
 
-class TapeHost final : public Host {
+// A place in the picture.
+struct Place {
+    int x = 0, y = 0;
+    bool operator==(const Place&) const = default;
+};
+
+// Recording, the host in front of the machine: the inner host hands its
+// input here (InputSink), and what passes on to the machine is written
+// down, one entry a pass. Replaying, the recording is the source; the inner
+// host's input goes nowhere, and a key or a click of the user ends the
+// replay (Live: the run goes on with the user's input, unrecorded).
+class TapeHost final : public Host, private InputSink {
 public:
     enum class Mode { Record, Replay, Live };
 
@@ -133,39 +82,55 @@ public:
     uint32_t ClockSeed() override;
     void Idle(IdleReason reason) override;
     void WaitUntil(uint64_t us) override;
-    void Attached() override;
+    bool PlaysSound() const override { return inner_->PlaysSound(); }
+    void Attached(InputSink& machine) override;
     void DisplayChanged() override { inner_->DisplayChanged(); }
-    void LineWritten(std::string_view text) override;
-    void ShotTaken(const std::string& name) override;
     int Stopped(int exitCode) override;
     std::string Finish() override;
 
 private:
+    void Key(uint16_t keystroke) override;
+    void PointerAt(int x, int y) override;
+    PressTaken Press() override;
+    void Shot(const std::string& name) override;
+    void Line(std::string_view text) override;
+
     void LivePass(PassKind kind, uint64_t end, const std::function<void()>& call);
-    void WaitForEnd(uint64_t end, const InputState& before);
-    InputState HoldBackMotion(PassKind kind, const InputState& before, InputState after);
+    void BeginPass(PassKind kind);
+    void EndPass(PassKind kind);
+    Place PassPointer(PassKind kind);
+    bool Acted() const { return !keys_.empty() || !presses_.empty(); }
+    void WaitForEnd(uint64_t end);
     void ReplayPass(PassKind kind, uint64_t end);
     const Tape::Entry* EntryForPass(PassKind kind, uint64_t usualEnd);
-    void ShowUntil(uint64_t end);
+    void ApplyEvents(const Tape::Entry& entry);
+    void WatchUntil(uint64_t end);
     void Write(const Tape::Entry& entry);
     [[noreturn]] void Diverge(const std::string& what);
 
     std::unique_ptr<Host> inner_;
+    InputSink* machine_ = nullptr;
     bool paced_;
     Mode mode_;
     uint64_t now_ = 0;
     uint64_t pass_ = 0;
-    // Recording: the pass under way and what the host did in it so far.
-    bool inPass_ = false;
+    // The pass under way: its shots and lines so far, the keys and presses
+    // handed on, and the host pointer, which reaches the machine with a
+    // press or at the end of the pass.
     Tape::Entry entry_;
+    std::vector<Event> keys_, presses_;
+    Place pointer_;
+    std::optional<Place> pressedAt_;  // a first press of this pass, where it was made
+    // The machine's pointer, as the passes so far left it.
+    Place at_;
+    // Pointer motion handed over during a wait, kept back for the next pass
+    // (a wait may come a thousand times a second).
+    std::optional<Place> held_;
     bool writeFailed_ = false;
-    // Pointer motion handed over during a wait, kept back for the next idle
-    // pass (a wait may come a thousand times a second).
-    bool motionHeld_ = false;
-    int heldX_ = 0, heldY_ = 0;
-    // Replay: the next entry.
+    // Replay: the next entry, and whether the user pressed a key or clicked.
     size_t next_ = 0;
     bool diverged_ = false;
+    bool userActed_ = false;
 };
 
 uint32_t TapeHost::ClockSeed() {
@@ -183,16 +148,12 @@ uint32_t TapeHost::ClockSeed() {
     return seed;
 }
 
-void TapeHost::Attached() {
-    inner_->Attached();
-    if (mode_ == Mode::Record) {
-        header.musicDriver = Audio::DriverInstalled();
-        writer->WriteHeader(header);
-    } else if (tape.header.musicDriver && !Audio::DriverInstalled()) {
-        // A computer without sound output: the driver stays, and plays to
-        // nobody, so that the program meets it as the recorded run did.
-        Audio::Reset(CurrentOptions());
-    }
+void TapeHost::Attached(InputSink& machine) {
+    machine_ = &machine;
+    inner_->Attached(*this);
+    if (mode_ != Mode::Record) return;
+    header.musicDriver = Audio::DriverInstalled();
+    writer->WriteHeader(header);
 }
 
 void TapeHost::Idle(IdleReason reason) {
@@ -213,67 +174,134 @@ void TapeHost::WaitUntil(uint64_t us) {
         LivePass(PassKind::Wait, end, [&] { inner_->WaitUntil(us); });
 }
 
+// ---- What the inner host hands over -------------------------------------------
+
+void TapeHost::Key(uint16_t keystroke) {
+    if (mode_ == Mode::Replay) {
+        userActed_ = true;
+        return;
+    }
+    machine_->Key(keystroke);
+    keys_.push_back(MakeEvent(Event::Key));
+    keys_.back().keystroke = keystroke;
+}
+
+void TapeHost::PointerAt(int x, int y) {
+    // Clamped as the machine takes it: the recording holds places in the
+    // picture.
+    if (mode_ != Mode::Replay) pointer_ = {std::clamp(x, 0, 319), std::clamp(y, 0, 199)};
+}
+
+PressTaken TapeHost::Press() {
+    if (mode_ == Mode::Replay) {
+        userActed_ = userActed_ || !CurrentOptions().NoMouse;
+        return PressTaken::No;
+    }
+    machine_->PointerAt(pointer_.x, pointer_.y);
+    const PressTaken taken = machine_->Press();
+    if (taken == PressTaken::First) {
+        pressedAt_ = pointer_;
+        presses_.push_back(MakeEvent(Event::Press, pointer_.x, pointer_.y));
+    } else if (taken == PressTaken::More) {
+        presses_.push_back(MakeEvent(Event::PressAgain));
+    }
+    return taken;
+}
+
+void TapeHost::Shot(const std::string& name) {
+    machine_->Shot(name);
+    if (mode_ != Mode::Replay) entry_.events.push_back(TextEvent(Event::Shot, name));
+}
+
+void TapeHost::Line(std::string_view text) {
+    machine_->Line(text);
+    if (mode_ != Mode::Replay) entry_.events.push_back(TextEvent(Event::Line, text));
+}
+
+// ---- Recording ------------------------------------------------------------------
+
 // A pass of the inner host, written down. Its time is that of a headless
 // run; on the desktop an idle pass lasts until then in real time too, unless
 // a key or a click ends it earlier (that moment is recorded).
 void TapeHost::LivePass(PassKind kind, uint64_t end, const std::function<void()>& call) {
     const uint64_t start = now_;
-    const InputState before = CurrentInput();
-    entry_ = MakeEntry(pass_, kind);
-    inPass_ = true;
+    BeginPass(kind);
     try {
         call();
-        if (paced_ && kind != PassKind::Wait) WaitForEnd(end, before);
+        if (paced_ && kind != PassKind::Wait) WaitForEnd(end);
     } catch (const ProgramEnd& ended) {
-        inPass_ = false;
         entry_.events.push_back(MakeEvent(Event::Quit));
         entry_.events.back().code = ended.Code;
         Write(entry_);
         throw;
     }
-    inPass_ = false;
-    InputState after = CurrentInput();
-    if (paced_) after = HoldBackMotion(kind, before, after);
     now_ = end;
-    if (paced_ && kind != PassKind::Wait && Acted(before, after)) {
+    if (paced_ && kind != PassKind::Wait && Acted()) {
         const uint64_t real = inner_->NowUs();
         if (real < end) now_ = std::max(real, start + 1);
         if (now_ < end) entry_.lastedUs = static_cast<uint32_t>(now_ - start);
     }
-    AddInputEvents(before, after, entry_.events);
+    EndPass(kind);
     if (!entry_.events.empty()) Write(entry_);
 }
 
-void TapeHost::WaitForEnd(uint64_t end, const InputState& before) {
+void TapeHost::BeginPass(PassKind kind) {
+    entry_ = MakeEntry(pass_, kind);
+    keys_.clear();
+    presses_.clear();
+    pressedAt_.reset();
+    pointer_ = at_;
+}
+
+// The pointer reaches the machine where the pass leaves it, and the entry
+// gets the pass's input in the order that gives the same again: the keys,
+// the presses (a first one with its place), then the pointer if it moved on.
+void TapeHost::EndPass(PassKind kind) {
+    const Place place = PassPointer(kind);
+    machine_->PointerAt(place.x, place.y);
+    std::vector<Event>& events = entry_.events;
+    events.insert(events.end(), keys_.begin(), keys_.end());
+    events.insert(events.end(), presses_.begin(), presses_.end());
+    if (place != pressedAt_.value_or(at_))
+        events.push_back(MakeEvent(Event::Pointer, place.x, place.y));
+    at_ = place;
+}
+
+// On the desktop, motion during a wait is kept back for the next pass; it
+// comes then unless that pass moves the pointer itself.
+Place TapeHost::PassPointer(PassKind kind) {
+    Place place = pointer_;
+    if (!paced_) return place;
+    if (held_ && place == at_) place = *held_;
+    held_.reset();
+    if (kind != PassKind::Wait || place == at_ || !presses_.empty()) return place;
+    held_ = place;
+    return at_;
+}
+
+void TapeHost::WaitForEnd(uint64_t end) {
     for (uint64_t real = inner_->NowUs(); real < end; real = inner_->NowUs()) {
-        if (Acted(before, CurrentInput())) return;
+        if (Acted()) return;
         inner_->WaitUntil(std::min(end, real + kSliceUs));
     }
 }
 
-InputState TapeHost::HoldBackMotion(PassKind kind, const InputState& before, InputState after) {
-    if (motionHeld_ && after.x == before.x && after.y == before.y) {
-        SetMousePosition(heldX_, heldY_);
-        after = CurrentInput();
-    }
-    motionHeld_ = false;
-    const bool moved = after.x != before.x || after.y != before.y;
-    if (kind != PassKind::Wait || !moved || after.presses != before.presses) return after;
-    motionHeld_ = true;
-    heldX_ = after.x;
-    heldY_ = after.y;
-    after.x = before.x;
-    after.y = before.y;
-    RestoreInput(after);
-    return after;
+void TapeHost::Write(const Tape::Entry& entry) {
+    if (mode_ != Mode::Record || writeFailed_) return;
+    writer->Write(entry);
+    if (!writer->Failed()) return;
+    writeFailed_ = true;
+    FailOutput("--record " + writer->Path() + ": cannot be written any further");
 }
+
+// ---- Replaying ------------------------------------------------------------------
 
 void TapeHost::ReplayPass(PassKind kind, uint64_t end) {
     const Tape::Entry* entry = EntryForPass(kind, end);
     if (entry && entry->lastedUs) end = now_ + entry->lastedUs;
     if (entry && EndsRun(*entry)) ApplyEvents(*entry);
     if (paced_)
-        ShowUntil(end);
+        WatchUntil(end);
     else
         inner_->WaitUntil(end);
     now_ = end;
@@ -298,38 +326,50 @@ const Tape::Entry* TapeHost::EntryForPass(PassKind kind, uint64_t usualEnd) {
     return &entry;
 }
 
+void TapeHost::ApplyEvents(const Tape::Entry& entry) {
+    for (const Event& e : entry.events) {
+        switch (e.kind) {
+            case Event::Key:
+                machine_->Key(e.keystroke);
+                break;
+            case Event::Pointer:
+                at_ = {e.x, e.y};
+                machine_->PointerAt(e.x, e.y);
+                break;
+            case Event::Press:
+                at_ = {e.x, e.y};
+                machine_->PointerAt(e.x, e.y);
+                machine_->Press();
+                break;
+            case Event::PressAgain:
+                machine_->Press();
+                break;
+            case Event::Shot:
+                machine_->Shot(e.text);
+                break;
+            case Event::Line:
+                machine_->Line(e.text);
+                break;
+            case Event::Quit:
+                throw ProgramEnd{e.code};
+        }
+    }
+}
+
 // Real time in the window up to the end of the pass. The user's pointer
-// motion is not used; a key or a click ends the replay, and the program is
-// the user's from here on.
-void TapeHost::ShowUntil(uint64_t end) {
-    const InputState before = CurrentInput();
+// motion is not used; a key or a click ends the replay (it is dropped, as is
+// all else of that moment), and the program is the user's from here on.
+void TapeHost::WatchUntil(uint64_t end) {
+    userActed_ = false;
     for (;;) {
         const uint64_t real = inner_->NowUs();
         if (real < end) inner_->WaitUntil(std::min(end, real + kSliceUs));
-        const InputState now = CurrentInput();
-        if (!(now == before)) RestoreInput(before);
-        if (Acted(before, now)) {
+        if (userActed_) {
             mode_ = Mode::Live;
             return;
         }
         if (real >= end) return;
     }
-}
-
-void TapeHost::LineWritten(std::string_view text) {
-    if (mode_ == Mode::Record && inPass_) entry_.events.push_back(TextEvent(Event::Line, text));
-}
-
-void TapeHost::ShotTaken(const std::string& name) {
-    if (mode_ == Mode::Record && inPass_) entry_.events.push_back(TextEvent(Event::Shot, name));
-}
-
-void TapeHost::Write(const Tape::Entry& entry) {
-    if (mode_ != Mode::Record || writeFailed_) return;
-    writer->Write(entry);
-    if (!writer->Failed()) return;
-    writeFailed_ = true;
-    FailOutput("--record " + writer->Path() + ": cannot be written any further");
 }
 
 int TapeHost::Stopped(int exitCode) {
@@ -392,6 +432,7 @@ void ApplyRecordingOptions(const Tape::Header& header, Options& options) {
     options.HeapBytes = header.heapBytes;
     options.NoMouse = !header.mouse;
     options.NoMusicDriver = !header.musicDriver;
+    options.KeepMusicDriver = true;
     options.Language = header.language;
     // The recording's own end bounds the run.
     options.MaxVirtualUs = std::numeric_limits<uint64_t>::max();

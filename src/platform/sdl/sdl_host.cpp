@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/audio/audio.h"
 #include "platform/script.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/clock.h"
@@ -71,6 +71,38 @@ struct SdlVideo {
     bool open = false;
 };
 
+// Passes the host's input on and notes whether any of it is new to the
+// machine: a look for input that brought nothing new rests.
+class NewsWatch final : public InputSink {
+public:
+    void Connect(InputSink& input) { input_ = &input; }
+    // Whether anything new came since the last call.
+    bool TakeNews() { return std::exchange(news_, false); }
+
+    void Key(uint16_t keystroke) override {
+        news_ = true;
+        input_->Key(keystroke);
+    }
+    void PointerAt(int x, int y) override {
+        news_ = news_ || x != x_ || y != y_;
+        x_ = x;
+        y_ = y;
+        input_->PointerAt(x, y);
+    }
+    PressTaken Press() override {
+        const PressTaken taken = input_->Press();
+        news_ = news_ || taken != PressTaken::No;
+        return taken;
+    }
+    void Shot(const std::string& name) override { input_->Shot(name); }
+    void Line(std::string_view text) override { input_->Line(text); }
+
+private:
+    InputSink* input_ = nullptr;
+    bool news_ = false;
+    int x_ = 0, y_ = 0;  // where the machine's pointer starts
+};
+
 class SdlHost final : public Host {
 public:
     SdlHost(ScriptRunner script, bool seedGiven)
@@ -85,7 +117,8 @@ public:
     void WaitUntil(uint64_t until) override;
     void WaitForRetrace(uint64_t due) override;
     void DisplayChanged() override;
-    void Attached() override;
+    bool PlaysSound() const override { return audio_.IsOpen(); }
+    void Attached(InputSink& input) override;
 
 private:
     void Service(uint64_t deadline);
@@ -104,6 +137,7 @@ private:
     Sdl::Window window_;
     Sdl::AudioOutput audio_;
     ScriptRunner script_;
+    NewsWatch input_;
     bool seedGiven_ = false;
     bool quit_ = false;
     bool cursorShown_ = true;
@@ -123,11 +157,9 @@ bool SdlHost::Open(const Options& options, const HostOptions& hostOptions, std::
     return true;
 }
 
-void SdlHost::Attached() {
-    if (audio_.IsOpen())
-        audio_.Start();
-    else
-        Audio::RemoveDriver();
+void SdlHost::Attached(InputSink& input) {
+    input_.Connect(input);
+    audio_.Start();
 }
 
 // A look for input rests until the next tick or input, unless this pass
@@ -136,10 +168,10 @@ void SdlHost::Attached() {
 // only when nothing at all is queued spun without end there, and in a page,
 // where the rest is the program's only yield, froze it.
 void SdlHost::Idle(IdleReason reason) {
-    const InputState before = CurrentInput();
+    input_.TakeNews();
     Service(NowUs() + kIdlePassUs);
-    script_.Run(reason);
-    if (reason == IdleReason::Input && CurrentInput() == before && !BriefIdle())
+    script_.Run(reason, input_);
+    if (reason == IdleReason::Input && !input_.TakeNews() && !BriefIdle())
         Rest(WakeUs());
     else if (reason == IdleReason::Ticks)
         WaitUntil(NextTickUs());
@@ -252,7 +284,7 @@ void SdlHost::Handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             PointerAt(event.button.x, event.button.y);
-            if (event.button.button == SDL_BUTTON_LEFT && !ScriptDrivesPointer()) AddMousePress();
+            if (event.button.button == SDL_BUTTON_LEFT && !ScriptDrivesPointer()) input_.Press();
             break;
         default:
             break;
@@ -268,7 +300,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     }
     // Held keys repeat, as the BIOS's typematic repeat did.
     if (const uint16_t keystroke = Sdl::KeystrokeFor(k.scancode, k.sym, k.mod))
-        PushKeystroke(keystroke);
+        input_.Key(keystroke);
 }
 
 void SdlHost::HandleWindow(const SDL_WindowEvent& window) {
@@ -299,7 +331,7 @@ void SdlHost::PointerAt(int windowX, int windowY) {
     // pointer happens to rest.
     if (ScriptDrivesPointer()) return;
     const Sdl::Point pixel = window_.PicturePixelAt(windowX, windowY);
-    SetMousePosition(pixel.X, pixel.Y);
+    input_.PointerAt(pixel.X, pixel.Y);
 }
 
 }  // namespace
