@@ -75,18 +75,19 @@ test(web.named('without WebGL: the logo, a tap on "start", the menu', { noTouch:
 test(web.named('without WebGL the canvas shows what WebGL shows, pixel for pixel'), async () => {
   const session = await web.startBrowser();
   try {
-    // 4:3 at scale 3 (rows blend at 100/256 and 156/256) and 2 (at eighths),
+    // 4:3 at scale 2 (rows blend at eighths) and 3 (at 100/256 and 156/256),
     // square pixels (nothing blends). A WebGL canvas that keeps its picture
-    // is slow in Firefox and WebKit: a minute for the phone's on a busy machine.
-    const cases = [['desktop', ''], ['tabletLandscape', '?square-pixels']];
-    if (web.engine.name === 'chromium') cases.unshift(['phonePortrait', '']);
+    // is slow in Firefox and WebKit (their software WebGL): there only the
+    // smallest canvas, the desktop's; a phone's took a minute on a busy machine.
+    const cases = [['desktop', '']];
+    if (web.engine.name === 'chromium') cases.push(['phonePortrait', ''], ['tabletLandscape', '?square-pixels']);
     for (const [device, query] of cases) {
       const shots = [];
       const options = query ? web.headlessShots(['wait', 'ticks 1', 'shot options'], { options: ['--square-pixels'] }).options
         : reference.options;
       for (const inject of [keepingWebGL, refusing('webgl', 'experimental-webgl', 'webgl2')]) {
         const view = await web.openPage(session, { device, query, inject });
-        await web.waitForPicture(view, options, `the options screen, ${device} ${query}`, 30000);
+        await web.waitForPicture(view, options, `the options screen, ${device} ${query}`, 60000);
         shots.push(await canvasPixels(view));
         await view.close();
       }
