@@ -27,10 +27,10 @@ std::string ReplayConflict(const CommandLine& line, const Machine::Tape::Recordi
     if (line.NoMusicDriver && header.musicDriver)
         return "--no-music-driver" + unlike + "was made with the music driver";
     if (line.Given.contains("--seed"))
-        for (const Machine::Tape::Entry& entry : recording.entries)
-            if (entry.isSeed && entry.seed != line.Seed)
+        for (const uint32_t seed : recording.seeds)
+            if (seed != line.Seed)
                 return "--seed " + std::to_string(line.Seed) + unlike + "holds seed " +
-                       std::to_string(entry.seed);
+                       std::to_string(seed);
     return {};
 }
 

@@ -71,7 +71,8 @@ TEST_F(ResultsTest, AReplayShowsTheStartItsRecordingHolds) {
         Machine::Tape::Header header = demo.header;
         header.started = c.started;
         writer.WriteHeader(header);
-        for (const Machine::Tape::Entry& entry : demo.entries) writer.Write(entry);
+        Machine::Tape::Entries entries(demo);
+        for (Machine::Tape::Entry entry; entries.Next(entry);) writer.Write(entry);
         writer.WriteEnd(demo.endCode, demo.endPass, demo.endTick);
         ASSERT_EQ(Run({"--replay", "./r.zrec", "--any-data", "--results", "r.csv", "--results",
                        "r.html", "--trace", "r.trace"})

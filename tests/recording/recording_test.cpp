@@ -56,6 +56,13 @@ Event Ev(Event::Kind kind, int x = 0, int y = 0, uint16_t key = 0, std::string t
 
 // ---- The format ------------------------------------------------------------------
 
+std::vector<Entry> EntriesOf(const Machine::Tape::Recording& recording) {
+    std::vector<Entry> all;
+    Machine::Tape::Entries entries(recording);
+    for (Entry entry; entries.Next(entry);) all.push_back(entry);
+    return all;
+}
+
 std::string WriteSample(const std::vector<Entry>& entries,
                         const Machine::Tape::Header& header = TestHeader()) {
     const std::string path = TempPath("sample.zrec");
@@ -120,17 +127,19 @@ TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(read.endCode, 3);
     EXPECT_EQ(read.endPass, 900u);
     EXPECT_EQ(read.endTick, 77u);
-    ASSERT_EQ(read.entries.size(), entries.size());
+    const std::vector<Entry> readEntries = EntriesOf(read);
+    ASSERT_EQ(readEntries.size(), entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(read.entries[i].isSeed, entries[i].isSeed);
-        EXPECT_EQ(read.entries[i].seed, entries[i].seed);
-        EXPECT_EQ(read.entries[i].pass, entries[i].pass);
-        EXPECT_EQ(read.entries[i].tick, entries[i].tick);
-        EXPECT_EQ(read.entries[i].kind, entries[i].kind);
-        EXPECT_EQ(read.entries[i].lastedUs, entries[i].lastedUs);
-        EXPECT_EQ(read.entries[i].events, entries[i].events);
+        EXPECT_EQ(readEntries[i].isSeed, entries[i].isSeed);
+        EXPECT_EQ(readEntries[i].seed, entries[i].seed);
+        EXPECT_EQ(readEntries[i].pass, entries[i].pass);
+        EXPECT_EQ(readEntries[i].tick, entries[i].tick);
+        EXPECT_EQ(readEntries[i].kind, entries[i].kind);
+        EXPECT_EQ(readEntries[i].lastedUs, entries[i].lastedUs);
+        EXPECT_EQ(readEntries[i].events, entries[i].events);
     }
+    EXPECT_EQ(read.seeds, std::vector<uint32_t>{4000000000u});
 }
 
 // The optional header lines (a language, the session's start) alone and
@@ -152,7 +161,7 @@ TEST(RecordingFormat, TheOptionalHeaderLinesReadBack) {
         ASSERT_TRUE(Machine::Tape::Parse(text, read, error)) << error;
         EXPECT_EQ(read.header.language, c.language);
         EXPECT_EQ(read.header.started, c.started);
-        EXPECT_EQ(read.entries.size(), SampleEntries().size());
+        EXPECT_EQ(EntriesOf(read).size(), SampleEntries().size());
     }
 }
 
@@ -250,7 +259,7 @@ TEST(RecordingFormat, BadRecordingsAreNamedForWhatIsWrong) {
         Machine::Tape::Recording read;
         std::string error;
         EXPECT_TRUE(Machine::Tape::Parse(text, read, error)) << error;
-        EXPECT_EQ(read.entries.size(), SampleEntries().size());
+        EXPECT_EQ(EntriesOf(read).size(), SampleEntries().size());
     }
 }
 
@@ -403,14 +412,15 @@ TEST_F(RecordingHost, OnTheDesktopOnlyKeysAndClicksEndAPassEarly) {
     // the next tick unless a key or a click came.
     const Machine::Tape::Recording recording = Load(path);
     int early = 0;
-    for (const Entry& e : recording.entries) {
+    const std::vector<Entry> entries = EntriesOf(recording);
+    for (const Entry& e : entries) {
         if (!e.lastedUs) continue;
         ++early;
         EXPECT_NE(e.events.front().kind, Event::Pointer);
     }
     EXPECT_EQ(early, 4) << text;  // '4', the clicks, Enter, '9'
     // The motion of a delay's wait comes with the next idle pass.
-    for (const Entry& e : recording.entries) {
+    for (const Entry& e : entries) {
         for (const Event& ev : e.events) {
             if (ev.kind == Event::Pointer) {
                 EXPECT_NE(e.kind, PassKind::Wait) << text;
@@ -424,23 +434,26 @@ TEST_F(RecordingHost, AReplayThatGoesAnotherWaySaysWhere) {
     const std::string path = TempPath("diverge.zrec");
     RecordOnFakeDesktop(path);
     // As if the program had waited one pass longer before the first key, or
-    // a tick longer (the passes as recorded).
-    const std::pair<const char*, std::function<void(Machine::Tape::Recording&)>> drifts[] = {
-        {"passes",
-         [](Machine::Tape::Recording& r) {
-             for (Entry& e : r.entries) ++e.pass;
-             ++r.endPass;
-         }},
-        {"ticks",
-         [](Machine::Tape::Recording& r) {
-             for (Entry& e : r.entries) ++e.tick;
-             ++r.endTick;
-         }},
-    };
-    for (const auto& [what, drift] : drifts) {
+    // a tick longer (the passes as recorded): the recording written anew so.
+    const struct {
+        const char* what;
+        uint64_t passes, ticks;
+    } drifts[] = {{"passes", 1, 0}, {"ticks", 0, 1}};
+    for (const auto& [what, passes, ticks] : drifts) {
         SCOPED_TRACE(what);
-        Machine::Tape::Recording recording = Load(path);
-        drift(recording);
+        const Machine::Tape::Recording recorded = Load(path);
+        const std::string drifted = TempPath("drifted.zrec");
+        Machine::Tape::Writer writer;
+        std::string error;
+        ASSERT_TRUE(writer.Open(drifted, error)) << error;
+        writer.WriteHeader(recorded.header);
+        for (Entry e : EntriesOf(recorded)) {
+            e.pass += passes;
+            e.tick += ticks;
+            writer.Write(e);
+        }
+        writer.WriteEnd(recorded.endCode, recorded.endPass + passes, recorded.endTick + ticks);
+        Machine::Tape::Recording recording = Load(drifted);
         int code = -1;
         testing::internal::CaptureStderr();
         Run(Machine::CreateReplayHost(recording, Machine::CreateHeadlessHost({}), false), code);

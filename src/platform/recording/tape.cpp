@@ -304,19 +304,27 @@ bool ParseEnd(std::string_view line, Recording& out, std::string_view& sum) {
     return sum.size() == 16 && rest.empty();
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+// Splits off the next line (without its line end).
+std::string_view NextLine(std::string_view& rest) {
+    const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    return line;
+}
+
+// The lines the header can take (and one more, the end line at the latest).
+constexpr size_t kHeaderLinesAtMost = 10;
+
+std::vector<std::string_view> HeaderLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
+    while (!text.empty() && lines.size() < kHeaderLinesAtMost) lines.push_back(NextLine(text));
     return lines;
 }
 
 const std::string kMagic = "zottel recording ";
 
-bool CheckFrame(std::string_view text, Recording& out, std::string& error) {
+// The magic, the end line and the checksum; endAt: where the end line begins.
+bool CheckFrame(std::string_view text, Recording& out, size_t& endAt, std::string& error) {
     if (text.substr(0, kMagic.size()) != kMagic) {
         error = "not a recording of this program";
         return false;
@@ -337,30 +345,53 @@ bool CheckFrame(std::string_view text, Recording& out, std::string& error) {
         error = "damaged (its checksum does not match its contents)";
         return false;
     }
+    endAt = lastStart + 1;
     return true;
 }
 
 // Mail programs may hand a recording on with CRLF line ends: read as the
-// LF-only text it was written as (the checksum is of that).
-std::string WithoutCarriageReturns(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
+// LF-only text it was written as (the checksum is of that). In place: the
+// text only gets shorter.
+void DropCarriageReturns(std::string& text) {
+    size_t to = 0;
     for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
-    return plain;
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[to++] = text[i];
+    text.resize(to);
+}
+
+// Every entry line between the header's lines (before `first`) and the end
+// line, read and checked against the end line; the seeds are kept.
+bool CheckEntries(std::string_view text, size_t first, Recording& out, std::string& error) {
+    std::string_view rest = text.substr(out.entriesAt, out.entriesEnd - out.entriesAt);
+    uint64_t pass = 0, tick = 0;
+    for (size_t number = first + 1; !rest.empty(); ++number) {
+        const std::string_view line = NextLine(rest);
+        Entry entry;
+        if (line.size() > kMaxLineBytes || !ParseEntry(line, entry, pass, tick)) {
+            error = "damaged (line " + std::to_string(number) + " cannot be read)";
+            return false;
+        }
+        // Known from the end line, read first: no more lines are read.
+        if (out.endPass < pass || out.endTick < tick) {
+            error = "damaged (it ends before its last line)";
+            return false;
+        }
+        if (entry.isSeed) out.seeds.push_back(entry.seed);
+    }
+    if (out.endPass - pass > (out.endTick - tick + 1) * kMaxPassesPerTick) {
+        error = "damaged (its end line counts more passes than its ticks can hold)";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-bool Parse(std::string_view text, Recording& out, std::string& error) {
-    std::string plain;
-    if (text.find("\r\n") != std::string_view::npos) {
-        plain = WithoutCarriageReturns(text);
-        text = plain;
-    }
+bool Parse(std::string text, Recording& out, std::string& error) {
+    if (text.find("\r\n") != std::string::npos) DropCarriageReturns(text);
     out = Recording{};
-    if (!CheckFrame(text, out, error)) return false;
-    const std::vector<std::string_view> lines = SplitLines(text);
+    if (!CheckFrame(text, out, out.entriesEnd, error)) return false;
+    const std::vector<std::string_view> lines = HeaderLines(text);
     if (lines[0] != kMagic + std::to_string(kFormat)) {
         error = "made by another version of the program (" + std::string(lines[0]) + ")";
         return false;
@@ -379,27 +410,21 @@ bool Parse(std::string_view text, Recording& out, std::string& error) {
         error = "longer than a week of play, more than a replay plays";
         return false;
     }
-    // One entry a line, held exactly: no growth to twice the need.
-    out.entries.reserve(lines.size() - std::min(lines.size(), first + 1));
-    uint64_t pass = 0, tick = 0;
-    for (size_t i = first; i + 1 < lines.size(); ++i) {
-        Entry entry;
-        if (lines[i].size() > kMaxLineBytes || !ParseEntry(lines[i], entry, pass, tick)) {
-            error = "damaged (line " + std::to_string(i + 1) + " cannot be read)";
-            return false;
-        }
-        // Known from the end line, read first: no more lines are kept.
-        if (out.endPass < pass || out.endTick < tick) {
-            error = "damaged (it ends before its last line)";
-            return false;
-        }
-        out.entries.push_back(std::move(entry));
-    }
-    if (out.endPass - pass > (out.endTick - tick + 1) * kMaxPassesPerTick) {
-        error = "damaged (its end line counts more passes than its ticks can hold)";
-        return false;
-    }
+    for (size_t i = 0; i < first; ++i) out.entriesAt += lines[i].size() + 1;
+    if (!CheckEntries(text, first, out, error)) return false;
+    out.text = std::move(text);
     return true;
+}
+
+Entries::Entries(const Recording& recording)
+    : rest_(std::string_view(recording.text)
+                .substr(recording.entriesAt, recording.entriesEnd - recording.entriesAt)) {}
+
+bool Entries::Next(Entry& entry) {
+    if (rest_.empty()) return false;
+    entry = Entry{};
+    // Checked when the recording was read.
+    return ParseEntry(NextLine(rest_), entry, pass_, tick_);
 }
 
 bool Load(const std::string& path, Recording& out, std::string& error) {
@@ -430,7 +455,7 @@ bool Load(const std::string& path, Recording& out, std::string& error) {
         return false;
     }
     text.resize(static_cast<size_t>(size));
-    return Parse(text, out, error);
+    return Parse(std::move(text), out, error);
 }
 
 // ---- Writing --------------------------------------------------------------------

@@ -56,18 +56,41 @@ struct Header {
     std::string started;
 };
 
+// A recording that was read and checked. Its entries stay the text they
+// were written as, read again one at a time as a replay reaches them
+// (Entries): a replay holds little beside the file's own bytes, however
+// long the run.
 struct Recording {
     Header header;
-    std::vector<Entry> entries;
     int endCode = 0;
     uint64_t endPass = 0;  // passes of the whole run
     uint64_t endTick = 0;
+    std::vector<uint32_t> seeds;  // every seed the run read, in order
+    std::string text;             // the whole recording, LF line ends
+    size_t entriesAt = 0;         // where the entries' lines begin in text
+    size_t entriesEnd = 0;        // and where the end line begins
 };
 
-// Reads a whole recording. On failure, error says in a few words what is
-// wrong: not a recording, truncated, damaged (and where), another version.
-bool Parse(std::string_view text, Recording& out, std::string& error);
+// Reads a whole recording and checks every line. On failure, error says in
+// a few words what is wrong: not a recording, truncated, damaged (and
+// where), another version.
+bool Parse(std::string text, Recording& out, std::string& error);
 bool Load(const std::string& path, Recording& out, std::string& error);
+
+// The entries of a recording that Parse accepted, in order. The recording
+// must outlive this.
+class Entries {
+public:
+    Entries() = default;
+    explicit Entries(const Recording& recording);
+    // Reads the next entry into entry; false after the last.
+    bool Next(Entry& entry);
+
+private:
+    std::string_view rest_;
+    uint64_t pass_ = 0;
+    uint64_t tick_ = 0;
+};
 
 // Writes a recording as the run goes, one line at a time, beside its target
 // (so that what was recorded survives a run that ends badly, reading as

@@ -76,7 +76,8 @@ public:
 
     std::unique_ptr<Tape::Writer> writer;
     Tape::Header header;
-    Tape::Recording tape;
+    // Replaying: the recording, read an entry at a time.
+    void Play(Tape::Recording recording);
 
     uint64_t NowUs() override { return now_; }
     uint32_t ClockSeed() override;
@@ -102,7 +103,8 @@ private:
     bool Acted() const { return !keys_.empty() || !presses_.empty(); }
     void WaitForEnd(uint64_t end);
     void ReplayPass(PassKind kind, uint64_t end);
-    const Tape::Entry* EntryForPass(PassKind kind, uint64_t usualEnd);
+    bool EntryForPass(PassKind kind, uint64_t usualEnd);
+    void TakeNext() { more_ = entries_.Next(next_); }
     void ApplyEvents(const Tape::Entry& entry);
     void WatchUntil(uint64_t end);
     void Write(const Tape::Entry& entry);
@@ -127,18 +129,29 @@ private:
     // (a wait may come a thousand times a second).
     std::optional<Place> held_;
     bool writeFailed_ = false;
-    // Replay: the next entry, and whether the user pressed a key or clicked.
-    size_t next_ = 0;
+    // Replay: the recording, its next entry (if more_) and the one of this
+    // pass; whether the user pressed a key or clicked.
+    Tape::Recording tape_;
+    Tape::Entries entries_;
+    Tape::Entry next_, current_;
+    bool more_ = false;
     bool diverged_ = false;
     bool userActed_ = false;
 };
 
+void TapeHost::Play(Tape::Recording recording) {
+    tape_ = std::move(recording);
+    entries_ = Tape::Entries(tape_);
+    TakeNext();
+}
+
 uint32_t TapeHost::ClockSeed() {
     if (mode_ == Mode::Replay) {
-        if (next_ < tape.entries.size() && tape.entries[next_].isSeed &&
-            tape.entries[next_].pass == pass_)
-            return tape.entries[next_++].seed;
-        Diverge("the program asks for its random seed where the recorded run did not");
+        if (!more_ || !next_.isSeed || next_.pass != pass_)
+            Diverge("the program asks for its random seed where the recorded run did not");
+        const uint32_t seed = next_.seed;
+        TakeNext();
+        return seed;
     }
     const uint32_t seed = inner_->ClockSeed();
     Tape::Entry entry = MakeEntry(pass_, PassKind::Input);
@@ -297,33 +310,33 @@ void TapeHost::Write(const Tape::Entry& entry) {
 // ---- Replaying ------------------------------------------------------------------
 
 void TapeHost::ReplayPass(PassKind kind, uint64_t end) {
-    const Tape::Entry* entry = EntryForPass(kind, end);
-    if (entry && entry->lastedUs) end = now_ + entry->lastedUs;
-    if (entry && EndsRun(*entry)) ApplyEvents(*entry);
+    const bool recorded = EntryForPass(kind, end);
+    if (recorded && current_.lastedUs) end = now_ + current_.lastedUs;
+    if (recorded && EndsRun(current_)) ApplyEvents(current_);
     if (paced_)
         WatchUntil(end);
     else
         inner_->WaitUntil(end);
     now_ = end;
-    if (entry && mode_ == Mode::Replay) ApplyEvents(*entry);
+    if (recorded && mode_ == Mode::Replay) ApplyEvents(current_);
 }
 
-// The recorded entry of this pass, if there is one, after checking that the
-// replay is where the recording was.
-const Tape::Entry* TapeHost::EntryForPass(PassKind kind, uint64_t usualEnd) {
-    if (pass_ > tape.endPass || TicksSinceStart() > tape.endTick)
+// Whether the recording has an entry for this pass (then current_), after
+// checking that the replay is where the recording was.
+bool TapeHost::EntryForPass(PassKind kind, uint64_t usualEnd) {
+    if (pass_ > tape_.endPass || TicksSinceStart() > tape_.endTick)
         Diverge("the recorded run had ended here");
-    if (next_ >= tape.entries.size()) return nullptr;
-    const Tape::Entry& entry = tape.entries[next_];
-    if (entry.isSeed && entry.pass < pass_)
+    if (!more_) return false;
+    if (next_.isSeed && next_.pass < pass_)
         Diverge("the recorded run asked for its random seed earlier");
-    if (entry.isSeed || entry.pass > pass_) return nullptr;
-    if (entry.kind != kind || entry.tick != TicksSinceStart())
+    if (next_.isSeed || next_.pass > pass_) return false;
+    if (next_.kind != kind || next_.tick != TicksSinceStart())
         Diverge("the recorded run was in another kind of wait or at another tick here");
-    if (entry.lastedUs && (kind == PassKind::Wait || now_ + entry.lastedUs >= usualEnd))
+    if (next_.lastedUs && (kind == PassKind::Wait || now_ + next_.lastedUs >= usualEnd))
         Diverge("the recorded pass lasted longer than a pass can");
-    ++next_;
-    return &entry;
+    std::swap(current_, next_);
+    TakeNext();
+    return true;
 }
 
 void TapeHost::ApplyEvents(const Tape::Entry& entry) {
@@ -379,13 +392,13 @@ int TapeHost::Stopped(int exitCode) {
     }
     if (mode_ == Mode::Live || diverged_) return exitCode;
     std::string what;
-    if (exitCode != tape.endCode)
+    if (exitCode != tape_.endCode)
         what = "the run ended with exit code " + std::to_string(exitCode) +
-               ", the recorded run with " + std::to_string(tape.endCode);
-    else if (pass_ != tape.endPass || next_ != tape.entries.size())
+               ", the recorded run with " + std::to_string(tape_.endCode);
+    else if (pass_ != tape_.endPass || more_)
         what = "the run ended at its pass " + std::to_string(pass_) +
-               ", the recorded run at pass " + std::to_string(tape.endPass) + " (tick " +
-               std::to_string(tape.endTick) + ")";
+               ", the recorded run at pass " + std::to_string(tape_.endPass) + " (tick " +
+               std::to_string(tape_.endTick) + ")";
     if (what.empty()) return exitCode;
     SayDiverged(what);
     return kReplayDivergedExit;
@@ -424,7 +437,7 @@ std::unique_ptr<Host> CreateRecordingHost(std::unique_ptr<Host> inner, bool pace
 std::unique_ptr<Host> CreateReplayHost(Tape::Recording recording, std::unique_ptr<Host> inner,
                                        bool paced) {
     auto host = std::make_unique<TapeHost>(std::move(inner), paced, TapeHost::Mode::Replay);
-    host->tape = std::move(recording);
+    host->Play(std::move(recording));
     return host;
 }
 
