@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,8 @@ constexpr size_t kEntryCapacity = 512;
 constexpr std::array<uint8_t, 16> kDriverEntry = {0xEB, 0x0A, 'F', 'X', 'D', 'R', 'I',  'V',
                                                   'E',  'R',  1,   0,   0,   0,   0xCF, 0};
 
-// Whether the driver is there, and what the program finds at its entry. A
-// host may remove it from its own thread.
+// Whether the driver is there, and what the program finds at its entry:
+// apart from DriverState, which function 6 resets.
 struct Entry {
     bool installed = false;
     std::array<uint8_t, kEntryCapacity> bytes{};
@@ -43,7 +42,6 @@ struct DriverState {
     bool songLoaded = false;
 };
 
-std::mutex entryLock;
 Entry entry;
 DriverState state;
 
@@ -200,7 +198,6 @@ std::string Call(uint16_t function, Registers& registers) {
 
 void ResetDriver(bool installed) {
     state = DriverState{};
-    const std::lock_guard guard(entryLock);
     entry = Entry{};
     entry.installed = installed;
     if (!installed) return;
@@ -209,19 +206,16 @@ void ResetDriver(bool installed) {
 }
 
 bool DriverInstalled() {
-    const std::lock_guard guard(entryLock);
     return entry.installed;
 }
 
 void DriverEntry(uint8_t* destination, size_t count) {
-    const std::lock_guard guard(entryLock);
     const size_t copied = std::min(count, entry.size);
     std::memcpy(destination, entry.bytes.data(), copied);
     std::memset(destination + copied, 0, count - copied);
 }
 
 void SetDriverEntry(const uint8_t* bytes, size_t count) {
-    const std::lock_guard guard(entryLock);
     entry.bytes.fill(0);
     entry.size = std::min(count, kEntryCapacity);
     std::memcpy(entry.bytes.data(), bytes, entry.size);
