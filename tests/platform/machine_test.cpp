@@ -51,12 +51,16 @@ TEST_F(InputTest, MouseReportsMotionPressesAndResets) {
     motion = Mouse(11);
     EXPECT_EQ(static_cast<int16_t>(motion.CX), -10);
     EXPECT_EQ(static_cast<int16_t>(motion.DX), 5);
-    Machine::MachineInput().Press();
-    Machine::MachineInput().Press();
+    // A press says whether it is the first the program has not read: a
+    // recording writes that one with its place.
+    EXPECT_EQ(Machine::MachineInput().Press(), Machine::PressTaken::First);
+    EXPECT_EQ(Machine::MachineInput().Press(), Machine::PressTaken::More);
     EXPECT_EQ(Mouse(5).BX, 2);
     EXPECT_EQ(Mouse(5).BX, 0);
+    EXPECT_EQ(Machine::MachineInput().Press(), Machine::PressTaken::First);
     Mouse(0);  // a reset makes the next report carry the whole position
     EXPECT_EQ(static_cast<int16_t>(Mouse(11).CX), 90);
+    EXPECT_EQ(Machine::MachineInput().Press(), Machine::PressTaken::First);
 }
 
 TEST_F(InputTest, MotionAfterAPressWaitsUntilThePressIsRead) {
@@ -79,6 +83,8 @@ TEST_F(InputTest, WithoutAMouseTheDriverAnswersNothing) {
     options.NoMouse = true;
     StartMachine(options);
     EXPECT_EQ(Mouse(0).AX, 0);
+    EXPECT_EQ(Machine::MachineInput().Press(), Machine::PressTaken::No);
+    EXPECT_EQ(Machine::UnreadInput().presses, 0);
 }
 
 // The DAC holds 6 bits per component: a larger value keeps its low 6 bits.

@@ -350,10 +350,12 @@ std::vector<std::string> Play() {
 
 class RecordingHost : public ::testing::Test {
 protected:
+    void SetUp() override { noMouse_ = false; }
     static Machine::Options Options() {
         Machine::Options options;
         options.KeepTrace = true;
         options.NoMusicDriver = true;
+        options.NoMouse = noMouse_;
         return options;
     }
     // Runs Play on the host through Machine::Run; returns what it saw.
@@ -368,8 +370,10 @@ protected:
         std::string error;
         auto writer = Machine::OpenRecording(path, error);
         EXPECT_TRUE(writer) << error;
+        Machine::Tape::Header header = TestHeader();
+        header.mouse = !noMouse_;
         auto host = Machine::CreateRecordingHost(std::make_unique<FakeDesktop>(UserInput()), true,
-                                                 std::move(writer), TestHeader());
+                                                 std::move(writer), header);
         int code = -1;
         std::vector<std::string> seen = Run(std::move(host), code);
         trace_ = Machine::TraceLines();
@@ -384,6 +388,7 @@ protected:
     }
     std::vector<std::string> trace_;
     static inline std::vector<std::string> seen_;
+    static inline bool noMouse_ = false;
 };
 
 TEST_F(RecordingHost, ADesktopRunReplaysHeadlessExactly) {
@@ -402,6 +407,30 @@ TEST_F(RecordingHost, ADesktopRunReplaysHeadlessExactly) {
     for (const char* seen :
          {"key 1332", "key 7181", "motion 101,52", "motion -71,-12 presses 2", "motion 5,5"})
         EXPECT_NE(all.find(seen), std::string::npos) << seen << all;
+}
+
+// A click the mouse driver does not take is no input: it is not recorded
+// and ends no pass early.
+TEST_F(RecordingHost, WithoutAMouseAClickIsNotRecorded) {
+    noMouse_ = true;
+    const std::string path = TempPath("no-mouse.zrec");
+    const std::vector<std::string> recorded = RecordOnFakeDesktop(path);
+    const std::vector<Entry> entries = EntriesOf(Load(path));
+    for (const Entry& e : entries) {
+        // Only keys end a pass early; the pointer comes along, the clicks not.
+        bool key = false;
+        for (const Event& ev : e.events) {
+            EXPECT_TRUE(ev.kind != Event::Press && ev.kind != Event::PressAgain);
+            key = key || ev.kind == Event::Key;
+        }
+        EXPECT_TRUE(key || !e.lastedUs) << ReadFile(path);
+    }
+    EXPECT_NE(ReadFile(path).find("m35,45"), std::string::npos);
+    int code = -1;
+    EXPECT_EQ(
+        Run(Machine::CreateReplayHost(Load(path), Machine::CreateHeadlessHost({}), false), code),
+        recorded);
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(RecordingHost, OnTheDesktopOnlyKeysAndClicksEndAPassEarly) {
