@@ -107,6 +107,19 @@ test(web.named('without WebGL the canvas shows what WebGL shows, pixel for pixel
   }
 });
 
+// WebKit with WebGL off has no WebGLRenderingContext at all, on which
+// Emscripten's WebGL code would throw and end the run.
+test(web.named('a browser that knows no WebGL at all plays'), async () => {
+  const session = await web.startBrowser();
+  try {
+    const view = await web.openPage(session, { inject: 'delete window.WebGLRenderingContext; delete window.WebGL2RenderingContext;' });
+    await web.waitForPicture(view, reference.options, 'the options screen');
+    await view.close();
+  } finally {
+    await session.close();
+  }
+});
+
 test(web.named('a browser that lets the page draw nothing gets the page\'s own line'), async () => {
   const session = await web.startBrowser();
   try {
