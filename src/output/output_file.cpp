@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -55,6 +57,41 @@ std::string CannotWrite(const Named& file, int code) {
     return Name(file) + ": cannot be written (" + std::strerror(code) + ")";
 }
 
+std::vector<Named> protectedFiles;
+
+// The new files being written, as a signal handler can read them: a slot's
+// path is complete before it counts, and it stops counting only once the
+// file has been renamed or removed.
+constexpr int kParts = 16;
+char partPaths[kParts][PATH_MAX];
+volatile std::sig_atomic_t partUsed[kParts];
+
+int RememberPart(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int slot = 0; slot < kParts; ++slot) {
+        if (partUsed[slot]) continue;
+        std::memcpy(partPaths[slot], path.c_str(), path.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        partUsed[slot] = 1;
+        return slot;
+    }
+    return -1;
+}
+
+void ForgetPart(int& slot) {
+    if (slot >= 0) partUsed[slot] = 0;
+    slot = -1;
+}
+
+void DiscardPartsAndEnd(int sig) {
+    for (int slot = 0; slot < kParts; ++slot)
+        if (partUsed[slot]) unlink(partPaths[slot]);
+    struct sigaction usual {};
+    usual.sa_handler = SIG_DFL;
+    sigaction(sig, &usual, nullptr);
+    raise(sig);  // delivered as the handler returns
+}
+
 }  // namespace
 
 std::string SameFile(const Named& output, const std::vector<Named>& others) {
@@ -64,8 +101,34 @@ std::string SameFile(const Named& output, const std::vector<Named>& others) {
     return {};
 }
 
+void Protect(std::vector<Named> inputs) {
+    protectedFiles = std::move(inputs);
+}
+
+std::string Protected(const Named& target) {
+    // A device (/dev/null, a terminal) is written through, never replaced.
+    struct stat info {};
+    if (stat(target.path.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) return {};
+    return SameFile(target, protectedFiles);
+}
+
+void DiscardOnSignals() {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction discard {};
+        discard.sa_handler = DiscardPartsAndEnd;
+        sigemptyset(&discard.sa_mask);
+        sigaction(sig, &discard, nullptr);
+    }
+}
+
 bool File::Open(const Named& target, std::string& error) {
     Discard();
+    if (std::string clash = Protected(target); !clash.empty()) {
+        error = std::move(clash);
+        return false;
+    }
     target_ = target;
     final_ = target.path;
     struct stat info {};
@@ -94,6 +157,7 @@ bool File::Open(const Named& target, std::string& error) {
         if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     } else {
         fd = CreateBeside(final_, temporary_);
+        if (fd >= 0) part_ = RememberPart(temporary_);
         if (fd >= 0 && exists) fchmod(fd, info.st_mode & 07777);
     }
     if (fd >= 0 && !(stream_ = fdopen(fd, "wb"))) close(fd);
@@ -121,6 +185,7 @@ bool File::Commit(std::string& error) {
         Discard();
         return false;
     }
+    ForgetPart(part_);
     temporary_.clear();
     return true;
 }
@@ -129,6 +194,7 @@ void File::Discard() {
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
     if (!temporary_.empty()) unlink(temporary_.c_str());
+    ForgetPart(part_);
     temporary_.clear();
 }
 

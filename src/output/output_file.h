@@ -38,6 +38,18 @@ struct Named {
 // opened for writing.
 std::string SameFile(const Named& output, const std::vector<Named>& others);
 
+// The files the run reads, which no File may replace: Open refuses them,
+// naming both (as SameFile). Set once, before the run.
+void Protect(std::vector<Named> inputs);
+// The refusal Open gives `target` for being one of them, or nothing.
+std::string Protected(const Named& target);
+
+// From now on SIGINT, SIGTERM and SIGHUP remove every new file still being
+// written before they end the process as they would: an interrupted run
+// leaves no part behind. Only for signals nobody else has taken (SDL turns
+// SIGINT and SIGTERM into a closed window, which ends the run in order).
+void DiscardOnSignals();
+
 // One output while it is written. Discarded unless committed.
 class File {
 public:
@@ -68,6 +80,7 @@ private:
     std::string final_;      // the target with its links resolved
     std::string temporary_;  // the new file beside it; empty for a device
     std::FILE* stream_ = nullptr;
+    int part_ = -1;  // where a signal finds temporary_
 };
 
 // A whole file at once through File.

@@ -30,16 +30,19 @@ namespace {
 
 #ifdef ZOTTEL_NO_PNG
 // A build without --shots never takes one.
-bool WriteScreenshot(const std::string&) {
-    return false;
+std::string WriteScreenshot(const std::string& path) {
+    return path + " cannot be written";
 }
 #else
-bool WriteScreenshot(const std::string& path) {
+std::string WriteScreenshot(const std::string& path) {
+    // One of the run's inputs (a script naming a shot after the tasks file)
+    // is never replaced.
+    if (std::string clash = Output::Protected({"", path}); !clash.empty()) return clash;
     std::vector<uint8_t> rgb(size_t{kVideoBytes} * 3);
     RenderScreenRgb(rgb.data());
     Output::File output;
     std::string error;
-    if (!output.Open({"shot", path}, error)) return false;
+    if (!output.Open({"shot", path}, error)) return path + " cannot be written";
     std::FILE* file = output.Stream();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -53,7 +56,7 @@ bool WriteScreenshot(const std::string& path) {
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(&png, &info);
-    return ok && output.Commit(error);
+    return ok && output.Commit(error) ? std::string() : path + " cannot be written";
 }
 #endif
 
@@ -62,9 +65,10 @@ bool WriteScreenshot(const std::string& path) {
 void Internal::TakeShot(const std::string& name) {
     const std::string& dir = CurrentOptions().ShotsDir;
     const std::string path = dir + "/" + name + ".png";
-    if (!dir.empty() && !WriteScreenshot(path)) {
+    if (const std::string failed = dir.empty() ? std::string() : WriteScreenshot(path);
+        !failed.empty()) {
         Trace("shot " + name + " failed");
-        FailOutput("shot " + name + ": " + path + " cannot be written");
+        FailOutput("shot " + name + ": " + failed);
     }
     Trace("shot " + name);
 }

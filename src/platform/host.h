@@ -116,6 +116,8 @@ std::string Stop();
 // An output could not be written during the run: says so on standard error,
 // notes it in the trace and ends the run with exit code 2.
 [[noreturn]] void FailOutput(const std::string& message);
+// Whether the run ended so: the end was not the program's own.
+bool OutputFailed();
 const Options& CurrentOptions();
 
 // ---- Host-facing input ----------------------------------------------------------

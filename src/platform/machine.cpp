@@ -25,6 +25,7 @@ struct Core {
     bool keepTrace = false;
     IdleReason lastIdle = IdleReason::Delay;
     bool briefIdle = false;
+    bool outputFailed = false;
     std::vector<std::string> trace;
 };
 
@@ -116,7 +117,12 @@ int Run(const Options& options, std::unique_ptr<Host> host, void (*program)()) {
 void FailOutput(const std::string& message) {
     std::fprintf(stderr, "zottel: %s\n", message.c_str());
     Trace("error " + message);
+    core.outputFailed = true;
     throw ProgramEnd{2};
+}
+
+bool OutputFailed() {
+    return core.outputFailed;
 }
 
 const Options& CurrentOptions() {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "output/output_file.h"
+
 namespace Machine {
 namespace {
 
@@ -267,9 +269,16 @@ bool ScriptRunner::Load(const std::string& path, const std::string& shotsDir, st
     std::string text;
     if (!ReadScriptFile(path, text, error) || !ParseScript(text, commands_, error)) return false;
     for (const ScriptCommand& c : commands_) {
-        if (c.kind == ScriptCommand::Shot && shotsDir.empty()) {
-            error = "script line " + std::to_string(c.line) +
-                    ": shot needs --shots DIR, the folder for the pictures";
+        if (c.kind != ScriptCommand::Shot) continue;
+        const std::string where = "script line " + std::to_string(c.line) + ": ";
+        if (shotsDir.empty()) {
+            error = where + "shot needs --shots DIR, the folder for the pictures";
+            return false;
+        }
+        // Before the run: a shot may not replace one of its inputs.
+        if (const std::string clash = Output::Protected({"", shotsDir + "/" + c.name + ".png"});
+            !clash.empty()) {
+            error = where + "shot " + c.name + ": " + clash + "; nothing was written";
             return false;
         }
     }

@@ -29,6 +29,9 @@ std::vector<Output::Named> Inputs(const CommandLine& line, const std::string& re
 
 bool CheckOutputs(const CommandLine& line, const std::string& recordingPath) {
     std::vector<Output::Named> others = Inputs(line, recordingPath);
+    // The shots, named only as the run goes, and every other file written
+    // then are held against the inputs too.
+    Output::Protect(others);
     std::vector<Output::Named> outputs = {
         {"--trace", line.TracePath}, {"--record", line.RecordPath}, {"--wav", line.WavPath}};
     for (const std::string& path : line.ResultsPaths) outputs.push_back({"--results", path});

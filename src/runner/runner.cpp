@@ -1,5 +1,6 @@
 #include "runner/runner.h"
 
+#include "output/output_file.h"
 #include "runner/command_line.h"
 #include "runner/host_setup.h"
 #include "runner/language_setup.h"
@@ -23,8 +24,13 @@ int Main(int argc, char** argv) {
     // A window's session has a time of day; a headless run has none.
     if (line.ReplayPath.empty() && !line.Headless) line.SessionStarted = LocalTimeNow();
     if (!CheckOutputs(line, ReplayFile(line))) return 2;
+    // The window's SDL makes SIGINT and SIGTERM a closed window, an end in
+    // order; the signals it leaves (headless, all) drop the files being
+    // written, from before the first is made.
+    if (line.Headless) Output::DiscardOnSignals();
     std::unique_ptr<Machine::Host> host = CreateHost(line, std::move(recording));
     if (!host) return 2;
+    Output::DiscardOnSignals();
     std::string error;
     std::unique_ptr<ResultsOutput> results;
     if (!line.ResultsPaths.empty() && !(results = OpenResults(line, error))) {

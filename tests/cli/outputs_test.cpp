@@ -1,10 +1,15 @@
 // What a run writes (shots, trace, WAV): an output that cannot be written is
 // one line naming the path and a non-zero exit, before the run where the
 // folder or file shows it, else at the first write that fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "support/folder_test.h"
@@ -149,6 +154,78 @@ TEST_F(OutputsTest, ARefusedRunLeavesEveryExistingOutputAsItWas) {
     size_t entries = 0;
     for ([[maybe_unused]] const auto& item : fs::directory_iterator(dir_)) ++entries;
     EXPECT_EQ(entries, 6u);  // the scripts, file.txt and the three outputs
+}
+
+// A shot named after one of the run's inputs: refused with the script before
+// the run, and in a replay (whose shots the recording names) when it comes.
+TEST_F(OutputsTest, AShotThatWouldReplaceAnInputIsRefusedAndTheInputKept) {
+    fs::create_directory(dir_ + "/sh");
+    WriteText(dir_ + "/s.script", "ticks 100\nshot s\nquit\n");
+    ASSERT_EQ(Run({"--script", "s.script", "--shots", "sh", "--record", "s.png"}).Code, 0);
+    fs::copy_file(ZOTTEL_SOURCE_DIR "/tests/tasks/teacher.txt", dir_ + "/tasks.png");
+    fs::copy_file(ZOTTEL_SOURCE_DIR "/docs/lessons/plus-bis-10.txt", dir_ + "/lesson.png");
+    WriteText(dir_ + "/tasks.script", "shot tasks\nquit\n");
+    WriteText(dir_ + "/lesson.script", "shot lesson\nquit\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--tasks", "tasks.png", "--script", "tasks.script"},
+         "script line 1: shot tasks: ./tasks.png is the same file as --tasks tasks.png; nothing "
+         "was written"},
+        {{"--lesson", "lesson.png", "--script", "lesson.script"},
+         "script line 1: shot lesson: ./lesson.png is the same file as --lesson lesson.png; "
+         "nothing was written"},
+        {{"--replay", "./s.png"}, "shot s: ./s.png is the same file as --replay ./s.png"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        const std::string before = ReadText(dir_ + "/" + args[1]);
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--shots", "."});
+        const RunResult run = Run(all);
+        EXPECT_EQ(run.Code, 2);
+        EXPECT_EQ(run.Err, "zottel: " + message + "\n");
+        EXPECT_EQ(ReadText(dir_ + "/" + args[1]), before);
+    }
+}
+
+// A run ended from outside while it writes: SIGINT, SIGTERM and SIGHUP
+// leave no part of a new file behind and the old files as they were;
+// SIGKILL cannot be caught, and leaves the parts (docs/recording.md). The
+// run is held at its first line of output by a pipe that is already full.
+TEST_F(OutputsTest, ARunInterruptedBySignalLeavesNoPartsBehind) {
+    const std::pair<int, bool> cases[] = {
+        {SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGKILL, true}};
+    for (const auto& [signal, partsLeft] : cases) {
+        SCOPED_TRACE(strsignal(signal));
+        for (const char* name : {"old.trace", "old.zrec"}) WriteText(dir_ + "/" + name, "keep\n");
+        int full[2];
+        ASSERT_EQ(pipe2(full, O_NONBLOCK), 0);
+        while (write(full[1], "full", 4) == 4) {
+        }
+        fcntl(full[1], F_SETFL, 0);
+        const int pid = StartZottel({"--headless", "--script", "quit.script", "--trace",
+                                     "old.trace", "--record", "old.zrec"},
+                                    dir_, full[1]);
+        const auto parts = [&] {
+            int count = 0;
+            for (const auto& item : fs::directory_iterator(dir_))
+                count += item.path().filename().string().find(".part-") != std::string::npos;
+            return count;
+        };
+        for (int wait = 0; wait < 2000 && parts() < 1; ++wait) usleep(5000);
+        EXPECT_EQ(parts(), 1) << "the recording was not begun";
+        kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        close(full[0]);
+        close(full[1]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(parts(), partsLeft ? 1 : 0);
+        for (const char* name : {"old.trace", "old.zrec"})
+            EXPECT_EQ(ReadText(dir_ + "/" + name), "keep\n") << name;
+        for (const auto& item : fs::directory_iterator(dir_))
+            if (item.path().filename().string().find(".part-") != std::string::npos)
+                fs::remove(item.path());
+    }
 }
 
 TEST_F(OutputsTest, ANamedPipeIsRefusedAtOnceInsteadOfBlocking) {

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-RunResult RunZottel(const std::vector<std::string>& args, const std::string& dir) {
+int StartZottel(const std::vector<std::string>& args, const std::string& dir, int standardOutput) {
     const std::string out = dir + "/.stdout", err = dir + "/.stderr";
     const std::string program = std::string(ZOTTEL_BINARY_DIR) + "/zottel";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -21,12 +21,20 @@ RunResult RunZottel(const std::vector<std::string>& args, const std::string& dir
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(standardOutput >= 0 ? standardOutput
+                                 : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+             1);
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         dup2(open("/dev/null", O_RDONLY), 0);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+RunResult RunZottel(const std::vector<std::string>& args, const std::string& dir) {
+    const std::string out = dir + "/.stdout", err = dir + "/.stderr";
+    const pid_t pid = StartZottel(args, dir);
     RunResult result;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);

@@ -13,6 +13,11 @@ struct RunResult {
 // Runs zottel with these arguments in folder dir; a run still going after
 // a minute counts as hung and is killed.
 RunResult RunZottel(const std::vector<std::string>& args, const std::string& dir);
+// Starts zottel so (standard output into standardOutput, else with the
+// error into dir's .stdout and .stderr) and returns its process id, for the
+// caller to wait for.
+int StartZottel(const std::vector<std::string>& args, const std::string& dir,
+                int standardOutput = -1);
 
 // A fresh folder of its own for one test, removed by the caller's fixture.
 std::string MakeTempDir(const std::string& name);

@@ -390,7 +390,8 @@ int TapeHost::Stopped(int exitCode) {
         writer->WriteEnd(exitCode, pass_, TicksSinceStart());
         return exitCode;
     }
-    if (mode_ == Mode::Live || diverged_) return exitCode;
+    // An output the replay could not write ended it, not the program.
+    if (mode_ == Mode::Live || diverged_ || OutputFailed()) return exitCode;
     std::string what;
     if (exitCode != tape_.endCode)
         what = "the run ended with exit code " + std::to_string(exitCode) +
