@@ -57,6 +57,22 @@ check "files" has_files
 check "lintian" lintian --fail-on error,warning "$deb"
 check "depends on SDL" sh -c "dpkg-deb -f '$deb' Depends | grep -q libsdl2"
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/$app.desktop"
+# The maintainer's address the build was given (the placeholder
+# team@zottel.org unless ZOTTEL_MAINTAINER_EMAIL says another), in each place.
+maintainer_everywhere() {
+  local address
+  address=$(sed -n 's/^ZOTTEL_MAINTAINER_EMAIL:STRING=//p' "$build/CMakeCache.txt")
+  [ -n "$address" ] || { echo "no ZOTTEL_MAINTAINER_EMAIL in $build/CMakeCache.txt"; return 1; }
+  local status=0
+  [ "$(dpkg-deb -f "$deb" Maintainer)" = "The Zottel team <$address>" ] ||
+    { echo "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"; status=1; }
+  grep -qxF "Upstream-Contact: The Zottel team <$address>" "$root/usr/share/doc/zottel/copyright" ||
+    { echo "copyright: no Upstream-Contact with $address"; status=1; }
+  zgrep -qF -- "-- The Zottel team <$address>" "$root/usr/share/doc/zottel/changelog.gz" ||
+    { echo "changelog: no entry signed with $address"; status=1; }
+  return $status
+}
+check "the maintainer's address in the package" maintainer_everywhere
 check "appstreamcli validate" appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml"
 
 man_matches_help() {
