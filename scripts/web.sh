@@ -42,11 +42,11 @@ apt_lock=(-o DPkg::Lock::Timeout=600)
 scripts/setup.sh
 mapfile -t web_packages < <(packages_from web)
 install_missing "${web_packages[@]}"
+# Debian's nodejs comes without npm; NodeSource's brings its own.
+command -v npm >/dev/null || install_missing npm
 if [ "$action" = test ] || [ "$action" = measure ]; then
   mapfile -t web_packages < <(packages_from web-test)
   install_missing "${web_packages[@]}"
-  # Debian's nodejs comes without npm; NodeSource's brings its own.
-  command -v npm >/dev/null || install_missing npm
 fi
 
 # Debian's emscripten finds acorn only here; Node 20's fetch breaks its wasm
@@ -110,13 +110,11 @@ ensure_deb_src
 sdl_version=$(source_version libsdl2)
 binio_version=$(source_version libbinio)
 adplug_version=$(source_version adplug)
-zlib_version=$(source_version zlib)
-png_version=$(source_version libpng1.6)
 compiler=$(emcc --version | sed -n 1p)
 # Bump when the way the libraries are built changes.
 recipe=2
-key=$(printf '%s\n' "$recipe" "$sdl_version" "$binio_version" "$adplug_version" \
-  "$zlib_version" "$png_version" "$compiler" | sha256sum | cut -c1-16)
+key=$(printf '%s\n' "$recipe" "$sdl_version" "$binio_version" "$adplug_version" "$compiler" |
+  sha256sum | cut -c1-16)
 deps=$cache/$key
 prefix=$deps/prefix
 
@@ -175,19 +173,6 @@ build_adplug() {
     libbinio_CFLAGS="-I$prefix/include/libbinio" libbinio_LIBS="-L$prefix/lib -lbinio"
 }
 
-# Screenshots (a script's `shot`) write PNG on every host.
-build_zlib() {
-  fetch_source zlib
-  (cd "$deps/src/zlib/tree" && emconfigure ./configure --static --prefix="$prefix" &&
-    emmake make -j "$jobs" libz.a && emmake make install) >"$deps/zlib.log" 2>&1
-}
-
-build_png() {
-  fetch_source libpng1.6
-  autotools_build "$deps/src/libpng1.6/tree" "$deps/png.log" \
-    CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
-}
-
 build_library() {
   local name=$1
   [ -f "$deps/$name.done" ] && return 0
@@ -199,14 +184,13 @@ build_library() {
   touch "$deps/$name.done"
 }
 
-if [ ! -f "$deps/png.done" ]; then
+# The page has no screenshots (no --shots), so neither libpng nor zlib.
+if [ ! -f "$deps/adplug.done" ]; then
   mkdir -p "$deps"
   start=$SECONDS
   build_library sdl
   build_library binio
   build_library adplug
-  build_library zlib
-  build_library png
   rm -rf "$deps/src"
   echo "WebAssembly libraries built in $((SECONDS - start)) s"
 fi
@@ -227,6 +211,18 @@ cmake --build --preset web
 
 cp web/index.html web/language.js web/page.css web/page.js web/manifest.webmanifest web/teacher.html \
   web/teacher.js "$out/"
+# The QR code of the teacher's page's class link: lean-qr's smallest build
+# (npm, web/package-lock.json), with its licence on top.
+if [ ! -f web/node_modules/.package-lock.json ] ||
+  [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+{
+  echo "/*! lean-qr $(node -p 'require("./web/node_modules/lean-qr/package.json").version'), its nano build:"
+  sed 's/\*\//* \//g' web/node_modules/lean-qr/LICENSE
+  echo '*/'
+  cat web/node_modules/lean-qr/nano.mjs
+} >"$out/qr.js"
 # The worked lessons: the teacher's page's examples, and ?lesson=NAME.txt.
 cp docs/lessons/*.txt "$out/"
 # The icons are the desktop's (made from the game's own art by the native

@@ -2,7 +2,7 @@
 # into ZOTTEL_WEB_LIBRARIES (a prefix with include/ and lib/). They stand in for
 # the desktop's pkg-config targets under the same names, so src/ links them
 # unchanged.
-set(ZOTTEL_WEB_LIBRARIES "" CACHE PATH "Prefix of the WebAssembly builds of SDL2, AdPlug, libbinio, libpng, zlib")
+set(ZOTTEL_WEB_LIBRARIES "" CACHE PATH "Prefix of the WebAssembly builds of SDL2, AdPlug, libbinio")
 if(NOT EXISTS "${ZOTTEL_WEB_LIBRARIES}/lib/libSDL2.a")
   message(FATAL_ERROR "ZOTTEL_WEB_LIBRARIES does not hold the WebAssembly libraries: build with scripts/web.sh")
 endif()
@@ -18,7 +18,6 @@ endfunction()
 
 zottel_web_library(SDL2 INCLUDES "/" LIBS libSDL2.a)
 zottel_web_library(ADPLUG INCLUDES "/" "/libbinio" LIBS libadplug.a libbinio.a)
-zottel_web_library(PNG INCLUDES "/" LIBS libpng16.a libz.a)
 
 # The program throws to end a run from inside any wait; the browser build
 # needs exception catching switched on for every object of the program.

@@ -187,6 +187,25 @@
     return new URL('./?lesson=' + compact(text), location.href).href;
   }
 
+  // The link as a QR code (lean-qr, which the build puts beside the page as
+  // qr.js); none while it loads, without it, or for a link too long for one.
+  var qr = document.getElementById('qr');
+  var qrCodes = import('./qr.js').catch(function () { return null; });
+  function showQr(link) {
+    qr.hidden = true;
+    qrCodes.then(function (library) {
+      if (!library || linkField.value !== link || share.hidden) return;
+      try {
+        library.generate(link).toCanvas(qr, { on: [0, 0, 0], off: [255, 255, 255] });
+      } catch (e) {
+        return;
+      }
+      // Whole CSS pixels per module, about 240 in all.
+      qr.style.width = qr.width * Math.max(1, Math.floor(240 / qr.width)) + 'px';
+      qr.hidden = false;
+    });
+  }
+
   function jumpTo(line) {
     var lines = input.value.split('\n');
     var start = 0;
@@ -226,6 +245,7 @@
     if (refused) return;
     var link = classLink(input.value);
     linkField.value = link;
+    showQr(link);
     document.getElementById('try').href = link;
     document.getElementById('save').href = URL.createObjectURL(new Blob([input.value], { type: 'text/plain' }));
   }

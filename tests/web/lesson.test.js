@@ -74,6 +74,14 @@ test('the teacher\'s page shows each problem by its line and makes a link for a 
     assert.strictEqual(link, view.address + '?lesson=name_Einmaleins_2_5_10~spiel_1~operations_*_/~' +
                        'factors_2_5_10~numbers_1_to_10~experte:_factors_0_1_2_5_10~spiel_2~operations_*~' +
                        'factors_2_5_10~numbers_1_to_9');
+    // Its QR code, as the screen shows it, reads back as the link.
+    await view.page.locator('#qr').waitFor();
+    const qrFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zottel-web-qr-')), 'qr.png');
+    fs.writeFileSync(qrFile, await view.elementShot('#qr'));
+    const qrBox = await web.box(view, '#qr');
+    assert.ok(qrBox.width >= 150 && qrBox.width === qrBox.height, JSON.stringify(qrBox));
+    assert.strictEqual(execFileSync('zbarimg', ['--quiet', '--raw', qrFile], { encoding: 'utf8' }), link + '\n');
+    fs.rmSync(path.dirname(qrFile), { recursive: true, force: true });
     // The link starts the game with the lesson: the options screen comes.
     const reference = nativeRun(['wait', 'ticks 1', 'shot options']);
     const game = await web.openPage(session, { query: link.slice(view.address.length) });
