@@ -10,13 +10,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 zottel=$(realpath "$1")
 script=$(realpath "$2")
-if [ -z "${REPLAY_INSIDE_XVFB:-}" ]; then
-  REPLAY_INSIDE_XVFB=1 under_xvfb 1024x768 "$0" "$@"
-  exit
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+own_display REPLAY_INSIDE_XVFB 1024x768 "$0" "$@"
 mkdir desktop headless
 # The display libraries keep blocks to the end of the process (see smoke-xvfb.sh).
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout -k 5 120 \

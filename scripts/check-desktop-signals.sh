@@ -8,13 +8,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 zottel=$(realpath "$1")
-if [ -z "${SIGNALS_INSIDE_XVFB:-}" ]; then
-  SIGNALS_INSIDE_XVFB=1 under_xvfb 1024x768 "$0" "$@"
-  exit
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+own_display SIGNALS_INSIDE_XVFB 1024x768 "$0" "$@"
 printf 'ticks 100000\nquit\n' >long.script
 failed=0
 # signal, the exit status expected, and what the recording must be then.

@@ -37,6 +37,23 @@ build_preset() {
     cmake --build --preset "$preset" ${1:+--target "$@"})
 }
 
+# Runs the calling script once more on a display of its own (SCREEN), and
+# ends with its exit code; in that run (where the variable MARK is set) it
+# goes on at once, in a fresh working folder $work removed at the end.
+#   own_display MARK SCREEN "$0" "$@"
+own_display() {
+  local mark=$1 screen=$2
+  shift 2
+  if [ -z "${!mark:-}" ]; then
+    export "$mark=1"
+    under_xvfb "$screen" "$@"
+    exit
+  fi
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+}
+
 # Runs a command on a display of its own (SCREEN: WIDTHxHEIGHT).
 under_xvfb() {
   local screen=$1

@@ -278,7 +278,9 @@ bool ScriptRunner::Load(const std::string& path, const std::string& shotsDir, st
         // Before the run: a shot may not replace one of its inputs.
         if (const std::string clash = Output::Protected({"", shotsDir + "/" + c.name + ".png"});
             !clash.empty()) {
-            error = where + "shot " + c.name + ": " + clash + "; nothing was written";
+            error = where;
+            error.append("shot ").append(c.name).append(": ").append(clash);
+            error.append("; nothing was written");
             return false;
         }
     }
