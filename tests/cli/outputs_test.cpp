@@ -211,7 +211,17 @@ TEST_F(OutputsTest, ARunInterruptedBySignalLeavesNoPartsBehind) {
                 count += item.path().filename().string().find(".part-") != std::string::npos;
             return count;
         };
-        for (int wait = 0; wait < 2000 && parts() < 1; ++wait) usleep(5000);
+        // Held: the kernel says where the process waits.
+        const auto held = [&] {
+            return ReadText("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") !=
+                   std::string::npos;
+        };
+        for (int wait = 0; wait < 2000 && !held(); ++wait) usleep(5000);
+        if (!held()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            FAIL() << "the run was not held at its output";
+        }
         EXPECT_EQ(parts(), 1) << "the recording was not begun";
         kill(pid, signal);
         int status = 0;
