@@ -209,8 +209,8 @@ cmake --preset web -DZOTTEL_WEB_LIBRARIES="$prefix" -DZOTTEL_WEB_DATA="$root/$da
 rm -f build/wasm/zottel.js
 cmake --build --preset web
 
-cp web/index.html web/language.js web/page.css web/page.js web/manifest.webmanifest web/teacher.html \
-  web/teacher.js "$out/"
+cp web/index.html web/language.js web/page.css web/page.js web/unpack.js web/manifest.webmanifest \
+  web/teacher.html web/teacher.js "$out/"
 # The QR code of the teacher's page's class link: lean-qr's smallest build
 # (npm, web/package-lock.json), with its licence on top.
 if [ ! -f web/node_modules/.package-lock.json ] ||
@@ -231,20 +231,43 @@ icons=build/release/data/icons
 convert "$icons/zottel-64.png" -filter point -resize 300% "$out/icon-192.png"
 convert "$icons/zottel-256.png" -filter point -resize 200% "$out/icon-512.png"
 
-# The service worker keeps every file of the folder; its version changes
-# whenever one of them does, so an update replaces the old files.
-files=$(cd "$out" && ls | grep -v '^sw\.js$' | sort)
-version=$(cd "$out" && cat $files | sha256sum | cut -c1-12)
+# The big files travel packed too (NAME.gz, by zopfli: gzip's format, a
+# few per cent smaller), so that a host that compresses nothing sends a
+# third of them; the page unpacks them (web/unpack.js), and takes a file
+# that does not begin with gzip's 1f 8b as unpacked already by the browser
+# (a host that adds Content-Encoding itself). The unpacked twins stay for a
+# browser that cannot unpack.
+packed="zottel.wasm zottel.js zottel.data"
+for f in $packed; do
+  if [ "$(head -c 2 "$out/$f" | od -An -tx1 | tr -d ' ')" = 1f8b ]; then
+    echo "web.sh: $f begins as a gzip file would: the page could not tell it from its packed twin" >&2
+    exit 1
+  fi
+  zopfli -c "$out/$f" >"$out/$f.gz"
+done
+
+# The service worker keeps every file of the folder but the twins (or, for
+# a browser that cannot unpack, the twins instead of the packed files); its
+# version changes whenever one of them does, so an update replaces the old
+# files.
+files=$(cd "$out" && ls | grep -v -x -F -e sw.js $(printf -- '-e %s ' $packed) | sort)
+version=$(cd "$out" && ls | grep -v -x -F sw.js | sort | xargs cat | sha256sum | cut -c1-12)
 list=$(printf '"./"'; for f in $files; do printf ', "%s"' "$f"; done)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$list]|" web/sw.js >"$out/sw.js"
 
-# Every file but the data, gzipped as tests/web/measure.js counts them.
-gz=$(node -e '
-  const fs = require("fs"), zlib = require("zlib"), dir = process.argv[1];
-  const files = fs.readdirSync(dir).filter((f) => f !== "zottel.data");
-  const bytes = files.reduce((s, f) => s + zlib.gzipSync(fs.readFileSync(dir + "/" + f), { level: 9 }).length, 0);
-  console.log((bytes / 1024).toFixed(0));' "$out")
-echo "Built $out/ (page files $gz KB gzipped, data $(($(wc -c <"$out/zottel.data") / 1024)) KB)"
+# What a visit fetches (the twins apart), as tests/web/measure.js counts it:
+# from a host that compresses, every file but the data gzipped (the packed
+# ones as they are); from one that does not, every file as it is.
+sizes=$(node -e '
+  const fs = require("fs"), zlib = require("zlib"), [dir, ...twins] = process.argv.slice(1);
+  const files = fs.readdirSync(dir).filter((f) => !twins.includes(f));
+  const read = (f) => fs.readFileSync(dir + "/" + f);
+  const gz = (f) => (f.endsWith(".gz") ? read(f) : zlib.gzipSync(read(f), { level: 9 })).length;
+  const page = files.filter((f) => f !== "zottel.data.gz").reduce((s, f) => s + gz(f), 0);
+  const plain = files.reduce((s, f) => s + read(f).length, 0);
+  console.log(`page files ${(page / 1024).toFixed(0)} KB gzipped; from a host that compresses nothing ` +
+              `${(plain / 1024).toFixed(0)} KB with the data`);' "$out" $packed)
+echo "Built $out/ ($sizes)"
 
 case $action in
   serve) exec node web/serve.js "$out" "${PORT:-8080}" ;;

@@ -361,27 +361,6 @@
     if (!started && !ended) failedToLoad('');
   });
 
-  // The program's code, fetched here so that a failed download is named.
-  function instantiateWasm(imports, receive) {
-    fetch('zottel.wasm', { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error('HTTP ' + response.status);
-      return response;
-    }).then(function (response) {
-      var streaming = WebAssembly.instantiateStreaming &&
-                      response.headers.get('Content-Type') === 'application/wasm';
-      var compiled = streaming ? WebAssembly.instantiateStreaming(response, imports) :
-        response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-      return compiled.then(function (result) { receive(result.instance, result.module); }, function (error) {
-        // The browser's own words go to the console, the page's to the page.
-        console.warn(error);
-        say(text('cannotRun'));
-      });
-    }, function () {
-      failedToLoad('zottel.wasm');
-    });
-    return {};
-  }
-
   var lastError = '';
   // The host could show no picture: the page's own line, not the library's.
   var noPicture = false;
@@ -451,7 +430,6 @@
   if (lesson && !lesson.error) args.push('--lesson', '/lesson/' + (lesson.file || lesson.name));
 
   window.Module = {
-    instantiateWasm: instantiateWasm,
     canvas: canvas,
     arguments: args,
     preRun: [function () {
@@ -499,11 +477,21 @@
     },
   };
 
+  // The program's files, unpacked by unpack.js: a failed download is named;
+  // which file is damaged, the console says.
   function loadProgram() {
-    var script = document.createElement('script');
-    script.src = 'zottel.js';
-    script.onerror = function () { failedToLoad('zottel.js'); };
-    document.body.appendChild(script);
+    if (!window.zottelLoad) return failedToLoad('unpack.js');
+    window.zottelLoad(window.Module, {
+      missing: function (name, error) {
+        console.warn('Zottel: ' + error.message);
+        failedToLoad(error.damaged ? '' : name);
+      },
+      cannotRun: function (error) {
+        // The browser's own words go to the console, the page's to the page.
+        console.warn(error);
+        say(text('cannotRun'));
+      }
+    });
   }
 
   // A lesson file comes from beside the page before the program starts.
@@ -525,7 +513,9 @@
     loadProgram();
   }
 
+  // The worker keeps the files this browser fetches (unpack.js).
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+    var worker = !window.zottelLoad || window.zottelLoad.unpacks ? 'sw.js' : 'sw.js?unpacked';
+    navigator.serviceWorker.register(worker).catch(function () {});
   }
 })();

@@ -14,10 +14,16 @@ const types = {
   '.png': 'image/png', '.data': 'application/octet-stream',
 };
 
-// The tests' variations: `missing` names files whose requests fail as a broken
-// connection does; `inject` is a script put first into the page's head.
-function serve(folder, port, onListening, { missing = [], inject = '' } = {}) {
+// It compresses nothing (as a school's web space) and answers
+// If-Modified-Since as any static server does. The tests' variations:
+// `missing` names files whose requests fail as a broken connection does;
+// `damaged` files whose first half only is sent; `inject` is a script put
+// first into the page's head; `encodeGz` sends a packed NAME.gz as NAME
+// with Content-Encoding: gzip (as a server set up for packed files does).
+// `server.sent` lists what went out: { name, status, bytes } a response.
+function serve(folder, port, onListening, { missing = [], damaged = [], inject = '', encodeGz = false } = {}) {
   const root = path.resolve(folder);
+  const sent = [];
   const server = http.createServer((request, response) => {
     let name;
     try {
@@ -36,20 +42,35 @@ function serve(folder, port, onListening, { missing = [], inject = '' } = {}) {
       request.socket.destroy();
       return;
     }
-    fs.readFile(file, (error, body) => {
+    fs.stat(file, (statError, stat) => fs.readFile(file, (error, body) => {
       if (!error && inject && file.endsWith('index.html'))
         body = Buffer.from(body.toString().replace('<head>', `<head><script>${inject}</script>`));
-      if (error) {
+      if (error || statError) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
+      const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      const name = path.basename(file);
+      if (since >= modified.getTime()) {
+        sent.push({ name, status: 304, bytes: 0 });
+        response.writeHead(304).end();
+        return;
+      }
+      if (damaged.includes(name)) body = body.subarray(0, body.length >> 1);
+      const encoded = encodeGz && name.endsWith('.gz');
+      const type = path.extname(encoded ? name.slice(0, -3) : name);
       response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Content-Type': types[type] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        'Last-Modified': modified.toUTCString(),
+        ...(encoded ? { 'Content-Encoding': 'gzip' } : {}),
       });
+      sent.push({ name, status: 200, bytes: request.method === 'HEAD' ? 0 : body.length });
       response.end(request.method === 'HEAD' ? undefined : body);
-    });
+    }));
   });
+  server.sent = sent;
   server.listen(port, '127.0.0.1', () => onListening(server, `http://127.0.0.1:${server.address().port}/`));
   return server;
 }

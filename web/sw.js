@@ -4,7 +4,11 @@
 'use strict';
 
 var CACHE = 'zottel-@VERSION@';
-var FILES = @FILES@;
+// A page that cannot unpack registers the worker as sw.js?unpacked: it is
+// kept the unpacked twins of the packed files (NAME.gz) instead.
+var FILES = @FILES@.map(function (name) {
+  return self.location.search === '?unpacked' ? name.replace(/\.gz$/, '') : name;
+});
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {

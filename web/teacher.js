@@ -298,8 +298,15 @@
       check();
     },
   };
-  var script = document.createElement('script');
-  script.src = 'zottel.js';
-  script.onerror = function () { status.textContent = text('checksFailed'); };
-  document.body.appendChild(script);
+  function notLoaded(error) {
+    console.warn(error);
+    status.textContent = text('checksFailed');
+  }
+  if (window.zottelLoad) {
+    window.zottelLoad(window.Module, {
+      missing: function (name, error) { notLoaded(error); }, cannotRun: notLoaded
+    });
+  } else {
+    notLoaded('unpack.js is missing');
+  }
 })();

@@ -16,6 +16,7 @@
 //   tap(x, y) / click(x, y) / press(code)   touch, mouse, a key (KeyboardEvent.code)
 //   reload(), offline()    offline: the view's server is gone
 //   log                    console lines and page errors
+//   sent                   what its server sent: { name, status, bytes } a response
 //   close()
 // and, in Chromium only, page and context: playwright's own objects.
 'use strict';
@@ -38,6 +39,7 @@ const devices = {
 function startServer(webDir, options) {
   return new Promise((resolve) => serve(webDir, 0, (server, address) => resolve({
     address,
+    sent: server.sent,
     stop: () => new Promise((done) => {
       server.closeAllConnections();
       server.close(() => done());
@@ -246,8 +248,8 @@ const engine = engines[process.env.ZOTTEL_ENGINE || 'chromium'];
 if (!engine) throw new Error(`ZOTTEL_ENGINE is chromium, firefox or webkit, not ${process.env.ZOTTEL_ENGINE}`);
 
 // A browser with its views (webgl: false switches it off, as a user can).
-// query: the page's address after the folder;
-// missing and inject: see serve(); serviceWorkers 'block' keeps the worker
+// query: the page's address after the folder; missing, damaged, inject and
+// encodeGz: see serve(); serviceWorkers 'block' keeps the worker
 // from registering (Chromium; elsewhere each view's origin is new anyway).
 async function launch(webDir, extraArgs = [], { webgl = true } = {}) {
   const browser = await engine.launch(extraArgs, { webgl });
@@ -257,13 +259,16 @@ async function launch(webDir, extraArgs = [], { webgl = true } = {}) {
     browser: browser.browser,
     // The processes whose trees are the browser's (Chromium: see measure.js).
     processes: browser.processes,
-    async open({ device = 'desktop', query = '', serviceWorkers = 'block', missing = [], inject = '', locale } = {}) {
-      const server = await startServer(webDir, {
-        missing, inject: engine === webkit ? captureConsole + inject : inject,
+    // address: a server of the caller's instead of the view's own.
+    async open({ device = 'desktop', query = '', serviceWorkers = 'block', missing = [], damaged = [], inject = '',
+                 encodeGz = false, locale, address } = {}) {
+      const server = address ? { address, stop: async () => {} } : await startServer(webDir, {
+        missing, damaged, encodeGz, inject: engine === webkit ? captureConsole + inject : inject,
       });
       servers.add(server);
       const view = await browser.open(server.address + query, devices[device], { serviceWorkers, locale });
       view.address = server.address;
+      view.sent = server.sent;
       view.dpr = engine === webkit ? 1 : devices[device].scale;
       view.offline = async () => {
         if (view.context && engine.offlineSwitch) await view.context.setOffline(true);

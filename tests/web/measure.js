@@ -1,6 +1,8 @@
 // Measures the browser edition against its goals (docs/performance.md), in
 // the engine of ZOTTEL_ENGINE (engines.js; tests/web/measure.sh runs each):
-//  - the page's files gzipped (everything but the data), and the data;
+//  - the page's files gzipped (what a visit fetches but the data; the packed
+//    NAME.gz as they are, their unpacked twins not), and the data;
+//  - a first visit from a host that compresses nothing (download.js);
 //  - the first picture after the page's load (median of 5 fresh loads);
 //  - CPU of all the browser's processes (what a task manager shows for the
 //    browser: its whole process tree; the X server and the sound server, which
@@ -17,6 +19,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const web = require('./support.js');
+const download = require('./download.js');
 
 const folder = process.argv[2] || web.webDir;
 const effects = [150, 176];
@@ -24,11 +27,15 @@ const effects = [150, 176];
 function sizes() {
   let page = 0;
   const lines = [];
-  for (const name of fs.readdirSync(folder).sort()) {
+  const names = fs.readdirSync(folder).sort();
+  for (const name of names) {
     const bytes = fs.readFileSync(path.join(folder, name));
-    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    lines.push(`  ${name.padEnd(22)} ${String(bytes.length).padStart(9)} B, ${String(gz).padStart(8)} B gzipped`);
-    if (name !== 'zottel.data') page += gz;
+    const packed = name.endsWith('.gz');
+    const gz = packed ? bytes.length : zlib.gzipSync(bytes, { level: 9 }).length;
+    const twin = names.includes(`${name}.gz`);
+    lines.push(`  ${name.padEnd(22)} ${String(bytes.length).padStart(9)} B, ${String(gz).padStart(8)} B ${
+      packed ? 'packed' : 'gzipped'}${twin ? ' (the unpacked twin: not fetched)' : ''}`);
+    if (!twin && name !== 'zottel.data.gz') page += gz;
   }
   return { page, lines };
 }
@@ -156,6 +163,9 @@ async function main() {
   const session = await web.startBrowser(web.engine.name === 'chromium' ? [marker] : [], { webgl });
   console.log(`Engine: ${web.engine.name}${webgl ? '' : ', WebGL switched off'}`);
   try {
+    console.log('A first visit from python3 -m http.server, which compresses nothing: bytes sent per file (statuses)');
+    download.report(await download.firstVisit(session, path.resolve(folder)));
+
     const firsts = [];
     const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
     console.log(`Load average of this machine while measuring: ${load} (${require('os').cpus().length} cores)`);

@@ -204,7 +204,7 @@ test(web.named('a browser without WebAssembly gets one line saying so'), async (
 
 test(web.named('a file that cannot be downloaded is named in one line'), async () => {
   for (const file of ['zottel.data', 'zottel.wasm', 'zottel.js']) {
-    const view = await web.openPage(session, { missing: [file] });
+    const view = await web.openPage(session, { missing: [file, `${file}.gz`] });
     assert.match(await messageOf(view), new RegExp(`konnte nicht geladen werden \\(${file.replace('.', '\\.')} fehlt\\)`));
     await view.close();
   }

@@ -1,0 +1,76 @@
+// Loads the program for a page (index.html, teacher.html): its code
+// (zottel.wasm), its script (zottel.js) and its data (zottel.data), all
+// three at once. They travel packed (NAME.gz, gzip's format, made by
+// scripts/web.sh), so that a host that compresses nothing (a school's web
+// space, python3 -m http.server) sends a third of their size, and are
+// unpacked here (DecompressionStream). A host that sends NAME.gz with
+// Content-Encoding: gzip has the browser unpack it already: a file that does
+// not begin with gzip's 1f 8b is taken as it is (none of the unpacked ones
+// does; web.sh checks). A browser that cannot unpack fetches the unpacked
+// NAME instead.
+'use strict';
+
+window.zottelLoad = (function () {
+  var canUnpack = typeof DecompressionStream === 'function' && typeof Blob === 'function' &&
+                  typeof Blob.prototype.stream === 'function';
+
+  // A failure to fetch, or a file that is not what it should be: name, the
+  // file as the page names it (the unpacked one's), and why.
+  function failure(name, why) {
+    var error = new Error(name + ': ' + why);
+    error.file = name;
+    return error;
+  }
+
+  // Resolves to the file's bytes (an ArrayBuffer), unpacked.
+  function bytes(name) {
+    var fetched = canUnpack ? name + '.gz' : name;
+    return fetch(fetched, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw failure(name, 'HTTP ' + response.status);
+      return response.arrayBuffer();
+    }, function (error) {
+      throw failure(name, error.message);
+    }).then(function (buffer) {
+      var head = new Uint8Array(buffer, 0, Math.min(2, buffer.byteLength));
+      if (!canUnpack || head[0] !== 0x1f || head[1] !== 0x8b) return buffer;
+      var unpacked = new Blob([buffer]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Response(unpacked).arrayBuffer().catch(function (error) {
+        var damaged = failure(name, fetched + ' is damaged (' + error.message + ')');
+        damaged.damaged = true;
+        throw damaged;
+      });
+    });
+  }
+
+  // Starts the program of module (Emscripten's Module object, set up by the
+  // page): failed.missing(name, error) when a file cannot be had,
+  // failed.cannotRun(error) when the browser cannot run the code.
+  function load(module, failed) {
+    if (!canUnpack) console.info('Zottel: this browser cannot unpack; the unpacked files are fetched');
+    var code = bytes('zottel.wasm');
+    code.catch(function () {});  // reported when the script asks for it
+    module.instantiateWasm = function (imports, receive) {
+      code.then(function (buffer) {
+        return WebAssembly.instantiate(buffer, imports).then(function (result) {
+          receive(result.instance, result.module);
+        }, failed.cannotRun);
+      }, function (error) {
+        failed.missing('zottel.wasm', error);
+      });
+      return {};
+    };
+    Promise.all([bytes('zottel.data'), bytes('zottel.js')]).then(function (files) {
+      // The script's package loader takes the data from here.
+      module.getPreloadedPackage = function () { return files[0]; };
+      var script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([files[1]], { type: 'text/javascript' }));
+      script.onload = function () { URL.revokeObjectURL(script.src); };
+      script.onerror = function () { failed.missing('zottel.js', failure('zottel.js', 'not run')); };
+      document.body.appendChild(script);
+    }, function (error) {
+      failed.missing(error.file, error);
+    });
+  }
+  load.unpacks = canUnpack;
+  return load;
+})();
