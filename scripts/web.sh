@@ -209,7 +209,7 @@ cmake --preset web -DZOTTEL_WEB_LIBRARIES="$prefix" -DZOTTEL_WEB_DATA="$root/$da
 rm -f build/wasm/zottel.js
 cmake --build --preset web
 
-cp web/index.html web/language.js web/page.css web/page.js web/unpack.js web/manifest.webmanifest \
+cp web/index.html web/language.js web/page.css web/page.js web/manifest.webmanifest \
   web/teacher.html web/teacher.js "$out/"
 # The QR code of the teacher's page's class link: lean-qr's smallest build
 # (npm, web/package-lock.json), with its licence on top.
@@ -238,13 +238,16 @@ convert "$icons/zottel-256.png" -filter point -resize 200% "$out/icon-512.png"
 # (a host that adds Content-Encoding itself). The unpacked twins stay for a
 # browser that cannot unpack.
 packed="zottel.wasm zottel.js zottel.data"
+unpacked_sizes=""
 for f in $packed; do
   if [ "$(head -c 2 "$out/$f" | od -An -tx1 | tr -d ' ')" = 1f8b ]; then
     echo "web.sh: $f begins as a gzip file would: the page could not tell it from its packed twin" >&2
     exit 1
   fi
   zopfli -c "$out/$f" >"$out/$f.gz"
+  unpacked_sizes="$unpacked_sizes\"$f\": $(wc -c <"$out/$f"), "
 done
+sed "s|@SIZES@|{ ${unpacked_sizes%, } }|" web/unpack.js >"$out/unpack.js"
 
 # The service worker keeps every file of the folder but the twins (or, for
 # a browser that cannot unpack, the twins instead of the packed files); its

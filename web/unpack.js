@@ -11,6 +11,9 @@
 'use strict';
 
 window.zottelLoad = (function () {
+  // The unpacked files' sizes, filled in by scripts/web.sh: a file cut short
+  // or left empty on the host is found before the program starts.
+  var SIZES = @SIZES@;
   var canUnpack = typeof DecompressionStream === 'function' && typeof Blob === 'function' &&
                   typeof Blob.prototype.stream === 'function';
 
@@ -22,22 +25,34 @@ window.zottelLoad = (function () {
     return error;
   }
 
+  function damaged(name, fetched, why) {
+    var error = failure(name, fetched + ' is damaged (' + why + ')');
+    error.damaged = true;
+    return error;
+  }
+
+  function checked(name, fetched, buffer) {
+    if (buffer.byteLength !== SIZES[name])
+      throw damaged(name, fetched, buffer.byteLength + ' bytes unpacked, not ' + SIZES[name]);
+    return buffer;
+  }
+
   // Resolves to the file's bytes (an ArrayBuffer), unpacked.
   function bytes(name) {
     var fetched = canUnpack ? name + '.gz' : name;
     return fetch(fetched, { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw failure(name, 'HTTP ' + response.status);
       return response.arrayBuffer();
-    }, function (error) {
-      throw failure(name, error.message);
+    }).catch(function (error) {
+      throw error.file ? error : failure(name, error.message);
     }).then(function (buffer) {
       var head = new Uint8Array(buffer, 0, Math.min(2, buffer.byteLength));
-      if (!canUnpack || head[0] !== 0x1f || head[1] !== 0x8b) return buffer;
+      if (!canUnpack || head[0] !== 0x1f || head[1] !== 0x8b) return checked(name, fetched, buffer);
       var unpacked = new Blob([buffer]).stream().pipeThrough(new DecompressionStream('gzip'));
-      return new Response(unpacked).arrayBuffer().catch(function (error) {
-        var damaged = failure(name, fetched + ' is damaged (' + error.message + ')');
-        damaged.damaged = true;
-        throw damaged;
+      return new Response(unpacked).arrayBuffer().then(function (bytes) {
+        return checked(name, fetched, bytes);
+      }, function (error) {
+        throw damaged(name, fetched, error.message);
       });
     });
   }

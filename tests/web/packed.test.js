@@ -2,8 +2,8 @@
 // whatever the host does: one that compresses nothing sends them packed,
 // once, and the page plays offline after that visit; one that adds
 // Content-Encoding itself has the browser unpack them first; a browser
-// that cannot unpack fetches the unpacked twins; a damaged file is said to
-// be one.
+// that cannot unpack fetches the unpacked twins; a damaged file stops the
+// page with one line.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -80,11 +80,19 @@ test(web.named('a browser that cannot unpack fetches the unpacked files and play
   await view.close();
 });
 
-test(web.named('a damaged packed file stops the page with one line'), async () => {
-  const view = await web.openPage(session, { damaged: ['zottel.wasm.gz'] });
-  await web.waitUntil(view, () => !document.getElementById('message').hidden, null, 'a message', 15000);
-  const line = await view.evaluate(() => document.getElementById('message').textContent);
-  assert.match(line, /^Zottel konnte nicht geladen werden\. /);
-  assert.ok(view.log.some((entry) => /zottel\.wasm\.gz is damaged/.test(entry)), view.log.join('\n'));
-  await view.close();
-});
+// Cut short on the host: a packed file does not unpack; an unpacked one
+// has not the size the build gave it.
+for (const { what, damaged, inject, said } of [
+  { what: 'a packed file cut short', damaged: ['zottel.wasm.gz'], said: /zottel\.wasm\.gz is damaged/ },
+  { what: 'an unpacked one cut short (a browser that cannot unpack)', damaged: ['zottel.data'],
+    inject: 'delete window.DecompressionStream;', said: /zottel\.data is damaged \(\d+ bytes unpacked, not \d+\)/ },
+]) {
+  test(web.named(`${what} stops the page with one line`), async () => {
+    const view = await web.openPage(session, { damaged, inject });
+    await web.waitUntil(view, () => !document.getElementById('message').hidden, null, 'a message', 15000);
+    const line = await view.evaluate(() => document.getElementById('message').textContent);
+    assert.match(line, /^Zottel konnte nicht geladen werden\. /);
+    assert.ok(view.log.some((entry) => said.test(entry)), view.log.join('\n'));
+    await view.close();
+  });
+}
