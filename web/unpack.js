@@ -62,15 +62,17 @@ window.zottelLoad = (function () {
   // failed.cannotRun(error) when the browser cannot run the code.
   function load(module, failed) {
     if (!canUnpack) console.info('Zottel: this browser cannot unpack; the unpacked files are fetched');
-    var code = bytes('zottel.wasm');
-    code.catch(function () {});  // reported when the script asks for it
+    // Compiled while the script loads; reported when the script asks for it.
+    var code = bytes('zottel.wasm').then(function (buffer) { return WebAssembly.compile(buffer); });
+    code.catch(function () {});
     module.instantiateWasm = function (imports, receive) {
-      code.then(function (buffer) {
-        return WebAssembly.instantiate(buffer, imports).then(function (result) {
-          receive(result.instance, result.module);
+      code.then(function (compiled) {
+        return WebAssembly.instantiate(compiled, imports).then(function (instance) {
+          receive(instance, compiled);
         }, failed.cannotRun);
       }, function (error) {
-        failed.missing('zottel.wasm', error);
+        if (error.file) failed.missing('zottel.wasm', error);
+        else failed.cannotRun(error);
       });
       return {};
     };
