@@ -13,7 +13,10 @@
 //   evaluate(fn, arg)      fn run in the page with one argument; its result
 //   box(selector)          the element's CSS-pixel rectangle in the viewport
 //   elementShot(selector)  the element as the screen shows it, device pixels (PNG)
-//   tap(x, y) / click(x, y) / press(code)   touch, mouse, a key (KeyboardEvent.code)
+//   tap(x, y) / click(x, y) / move(x, y) / press(code)   touch, mouse, a key
+//                          (KeyboardEvent.code)
+//   pinch(a, b)            two fingers down at a and b ({x, y}), moving apart
+//                          (where the engine has touch)
 //   reload(), offline()    offline: the view's server is gone
 //   log                    console lines and page errors
 //   sent                   what its server sent: { name, status, bytes } a response
@@ -25,13 +28,15 @@ const http = require('http');
 const net = require('net');
 const { spawn } = require('child_process');
 const { serve } = require('../../web/serve.js');
+const { decodePng, encodePng, cropImage } = require('./png.js');
 
 // A phone held upright and a tablet lying, as touch devices; a desktop with
 // mouse and keyboard. WebKitGTK's driver emulates no device: its window has
-// the size given (the phone's at least twice the picture's width, since the
-// rows of a 4:3 picture at scale 1 fall between screen rows), at scale 1.
+// the size given at scale 1, the phone's its CSS size at scale 2 (the rows of
+// a 4:3 picture at scale 1 fall between screen rows; a screen of 1800 rows,
+// tests/web/run.sh, holds it).
 const devices = {
-  phonePortrait: { width: 390, height: 844, scale: 3, touch: true, window: [780, 844] },
+  phonePortrait: { width: 390, height: 844, scale: 3, touch: true, window: [780, 1688] },
   tabletLandscape: { width: 1180, height: 820, scale: 2, touch: true },
   desktop: { width: 1000, height: 700, scale: 1, touch: false },
 };
@@ -76,6 +81,7 @@ async function pageView(context, page, address, device, shotOptions = {}) {
     // A device without touch is tapped with the mouse.
     tap: (x, y) => (device.touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)),
     click: (x, y) => page.mouse.click(x, y),
+    move: (x, y) => page.mouse.move(x, y),
     press: (code) => page.keyboard.press(code),
     reload: () => page.reload(),
     close: () => context.close(),
@@ -101,7 +107,16 @@ const chromium = {
           viewport: { width: device.width, height: device.height }, deviceScaleFactor: device.scale,
           hasTouch: device.touch, isMobile: device.touch, serviceWorkers, locale,
         });
-        return pageView(context, await context.newPage(), address, device, { scale: 'device' });
+        const view = await pageView(context, await context.newPage(), address, device, { scale: 'device' });
+        view.pinch = async (a, b) => {
+          const cdp = await context.newCDPSession(view.page);
+          const send = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+          await send('touchStart', [{ x: a.x, y: a.y, id: 0 }, { x: b.x, y: b.y, id: 1 }]);
+          await send('touchMove', [{ x: a.x - 15, y: a.y, id: 0 }, { x: b.x + 15, y: b.y + 5, id: 1 }]);
+          await send('touchEnd', []);
+          await cdp.detach();
+        };
+        return view;
       },
       close: () => browser.close(),
     };
@@ -129,7 +144,16 @@ const firefox = {
         const page = await context.newPage();
         await page.setViewport({ width: device.width, height: device.height, deviceScaleFactor: device.scale,
                                  hasTouch: device.touch, isMobile: device.touch });
-        return pageView(context, page, address, device);
+        const view = await pageView(context, page, address, device);
+        view.pinch = async (a, b) => {
+          const first = await page.touchscreen.touchStart(a.x, a.y);
+          const second = await page.touchscreen.touchStart(b.x, b.y);
+          await first.move(a.x - 15, a.y);
+          await second.move(b.x + 15, b.y + 5);
+          await first.end();
+          await second.end();
+        };
+        return view;
       },
       close: () => browser.close(),
     };
@@ -190,11 +214,14 @@ const webkit = {
         // The X pointer stays where the last session left it, and the page
         // would see it enter: parked in the corner, beside the picture.
         const [w, h] = await session.executeScript('return [innerWidth, innerHeight]');
-        await session.actions().move({ x: w - 2, y: h - 2 }).perform();
+        await session.actions().move({ x: w - 2, y: h - 2, duration: 0 }).perform();
         await session.get(address);
         const log = [];
+        // The pointer jumps, as a finger does: a move of the driver's own
+        // pace would cross the picture on its way to the pad and move the
+        // program's pointer.
         const pointer = async (x, y) => {
-          await session.actions().move({ x: Math.round(x), y: Math.round(y) }).press().release().perform();
+          await session.actions().move({ x: Math.round(x), y: Math.round(y), duration: 0 }).press().release().perform();
         };
         return {
           log,
@@ -209,12 +236,17 @@ const webkit = {
             log.splice(0, log.length, ...(await session.executeScript('return window.zottelConsole || []')));
             return result.value;
           },
+          // The window's shot cut to the element: the driver's own shot of
+          // the canvas came with its top rows black in the phone's window.
           async elementShot(selector) {
-            const { By } = require('selenium-webdriver');
-            return Buffer.from(await (await session.findElement(By.css(selector))).takeScreenshot(), 'base64');
+            const [x, y, w, h] = await session.executeScript(
+              'const r = document.querySelector(arguments[0]).getBoundingClientRect();' +
+              'return [r.x, r.y, r.width, r.height].map(Math.round);', selector);
+            return encodePng(cropImage(decodePng(Buffer.from(await session.takeScreenshot(), 'base64')), x, y, w, h));
           },
           tap: pointer,
           click: pointer,
+          move: (x, y) => session.actions().move({ x: Math.round(x), y: Math.round(y), duration: 0 }).perform(),
           press: (code) => session.actions().sendKeys(keyOf(code)).perform(),
           reload: () => session.navigate().refresh(),
           async close() {

@@ -39,7 +39,7 @@ function watchFrames() {
 // The page must answer within a few seconds, and must have drawn frames
 // often while it did.
 async function assertAnswering(view, what) {
-  const answer = view.page.evaluate(() => window.zottelWatch.longest);
+  const answer = view.evaluate(() => window.zottelWatch.longest);
   const longest = await Promise.race([answer, new Promise((resolve) => setTimeout(() => resolve(null), 5000))]);
   assert.notStrictEqual(longest, null, `the page stopped answering after ${what}`);
   assert.ok(longest < 1000, `after ${what} the page drew no frame for ${Math.round(longest)} ms`);
@@ -53,7 +53,7 @@ async function titleSpelled(view, reference) {
   while (Date.now() < until) {
     const shown = await web.shownPicture(view);
     for (let i = 0; i < 6; ++i) if (web.differingPixels(shown, reference[`title${i}`]) === 0) return;
-    await view.page.waitForTimeout(20);
+    await web.sleep(20);
   }
   throw new Error('the page never showed the title being spelled');
 }
@@ -62,23 +62,18 @@ async function titleSpelled(view, reference) {
 async function pinch(view) {
   const a = await web.pagePoint(view, [harmless[0] - 10, harmless[1]]);
   const b = await web.pagePoint(view, [harmless[0] + 10, harmless[1] + 10]);
-  const cdp = await view.context.newCDPSession(view.page);
-  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  await send('touchStart', [{ x: a.x, y: a.y, id: 0 }, { x: b.x, y: b.y, id: 1 }]);
-  await send('touchMove', [{ x: a.x - 15, y: a.y, id: 0 }, { x: b.x + 15, y: b.y + 5, id: 1 }]);
-  await send('touchEnd', []);
-  await cdp.detach();
+  await view.pinch(a, b);
 }
 
 // The inputs a screen gets; `clicks` says whether the program takes it as a
 // click at the pointer (Enter without a mouse).
 const inputs = [
-  { name: 'a key', run: (view) => view.page.keyboard.press('Digit1'), digit: true },
+  { name: 'a key', run: (view) => view.press('Digit1'), digit: true },
   { name: 'a pad digit', run: (view) => web.padKey(view, '7'), digit: true },
   { name: '"weiter"', run: (view) => web.padKey(view, 'weiter'), clicks: (mode) => mode.noMouse },
   { name: 'a tap', run: (view) => web.tap(view, harmless), touch: true },
   { name: 'a pinch', run: pinch, touch: true },
-];
+].filter((input) => input.run !== pinch || web.engine.touch);
 const clicks = (input, mode) => !!(input.clicks && input.clicks(mode));
 
 const modes = [
@@ -106,12 +101,12 @@ class Visit {
   click(place, walk) {
     if (this.mode.noMouse) {
       if (!keyWalks[walk]) {
-        this.step((view) => view.page.keyboard.press('Enter'), ['key enter']);
+        this.step((view) => view.press('Enter'), ['key enter']);
         return;
       }
       this.step(async (view) => {
-        for (const key of keyWalks[walk]) await view.page.keyboard.press('Digit' + key);
-        await view.page.keyboard.press('Enter');
+        for (const key of keyWalks[walk]) await view.press('Digit' + key);
+        await view.press('Enter');
       }, [`type ${keyWalks[walk]}`, 'key enter']);
     } else {
       this.step((view) => web.click(view, place), [`click ${place.join(' ')}`]);
@@ -121,7 +116,7 @@ class Visit {
   walk(walk) {
     if (!this.mode.noMouse) return;
     this.step(async (view) => {
-      for (const key of keyWalks[walk]) await view.page.keyboard.press('Digit' + key);
+      for (const key of keyWalks[walk]) await view.press('Digit' + key);
     }, [`type ${keyWalks[walk]}`]);
   }
   // The page must come to the picture the headless runner shows here.
@@ -140,7 +135,7 @@ class Visit {
     if (!this.mode.noMouse) {
       this.step(async (view) => {
         const p = await web.pagePoint(view, harmless);
-        await view.page.mouse.move(p.x, p.y);
+        await view.move(p.x, p.y);
       }, [`move ${harmless.join(' ')}`]);
     }
     this.expect(what);
@@ -186,14 +181,17 @@ class Visit {
     const reference = web.headlessShots(this.script, { seed, options: this.mode.options });
     const view = await web.openPage(session, { device: 'tabletLandscape', query: this.mode.query, init: watchFrames });
     try {
-      await view.page.waitForFunction(() => zottelTiming.firstPictureMs > 0, null, { timeout: 15000 });
-      await view.page.evaluate(() => zottelWatch.reset());
+      await web.waitUntil(view, () => zottelTiming.firstPictureMs > 0, null, 'the first picture', 15000);
+      await view.evaluate(() => zottelWatch.reset());
       for (const action of this.actions) await action(view, reference);
     } finally {
-      await view.context.close();
+      await view.close();
     }
   }
 }
+
+// Where the driver has no touch, taps are clicks and there is no pinch.
+const noTouch = { noTouch: 'taps as clicks, no pinch: the driver has no touch' };
 
 let session;
 test.before(async () => { session = await web.startBrowser(); });
@@ -202,7 +200,7 @@ test.after(async () => { await session.close(); });
 for (const mode of modes) {
   // While the logo fades in and stands, and while the title is spelled, the
   // program waits for ticks; what came then reaches the options screen.
-  test(`measures: logo and title: every input, then a click, ${mode.name}`, async () => {
+  test(web.named(`measures: logo and title: every input, then a click, ${mode.name}`, noTouch), async () => {
     const visit = new Visit(mode);
     visit.inputsOnly();  // the first during the logo's fade
     visit.step((view, reference) => titleSpelled(view, reference));
@@ -217,13 +215,14 @@ for (const mode of modes) {
     await visit.run(session);
   });
 
-  test(`measures: options, menu, game 1 and its rating: every input, then a click, ${mode.name}`, async () => {
+  test(web.named(`measures: options, menu, game 1 and its rating: every input, then a click, ${mode.name}`, noTouch),
+       async () => {
     const visit = new Visit(mode);
     visit.expect('the options screen');
     visit.inputsThenSwitch('options', effects, 'effects');
     visit.click(web.places.start, 'start');
     // Keys during the fade to the menu.
-    visit.step((view) => view.page.keyboard.press('Digit1'));
+    visit.step((view) => view.press('Digit1'));
     visit.step((view) => web.padKey(view, '7'));
     visit.expect('the menu after keys during its fade');
     visit.inputsThenSwitch('menu', expert, 'expert');
@@ -233,7 +232,7 @@ for (const mode of modes) {
     tasks.forEach((task, i) => {
       if (i === 0) visit.inputsOnly(inputs.filter((input) => !input.digit));  // the entry takes digits alone
       [...task.answer].forEach((digit, d) => {
-        visit.step((view) => (d % 2 ? web.padKey(view, digit) : view.page.keyboard.press('Digit' + digit)),
+        visit.step((view) => (d % 2 ? web.padKey(view, digit) : view.press('Digit' + digit)),
                    [`key ${digit}`]);
         visit.expect(`game 1, task ${i} digit ${d}`, i === 9 && d === task.answer.length - 1 ? 60 : 1);
       });

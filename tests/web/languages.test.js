@@ -18,24 +18,22 @@ for (const [what, query, locale, lang, enter] of [
   ['a French browser without ?lang', '', 'fr-FR', 'fr', 'suite'],
   ['?lang=tr in a French browser', '?lang=tr', 'fr-FR', 'tr', 'devam'],
 ]) {
-  test(`${what} shows the ${lang} options screen and pad`, async () => {
+  test(web.named(`${what} shows the ${lang} options screen and pad`), async () => {
     const reference = web.headlessShots(script, { options: ['--lang', lang] }).options;
     const german = web.headlessShots(script).options;
     assert.notStrictEqual(web.differingPixels(reference, german), 0);
     const view = await web.openPage(session, { device: 'tabletLandscape', query, locale });
     await web.waitForPicture(view, reference, `the ${lang} options screen`, 30000);
-    assert.strictEqual(await view.page.evaluate(() => document.documentElement.lang), lang);
-    assert.strictEqual(await view.page.locator('#pad [data-key="13"]').textContent(), enter);
-    await view.context.close();
+    assert.strictEqual(await view.evaluate(() => document.documentElement.lang), lang);
+    assert.strictEqual(await view.evaluate(() => document.querySelector('#pad [data-key="13"]').textContent), enter);
+    await view.close();
   });
 }
 
-test('an unknown ?lang says which languages the game speaks', async () => {
+test(web.named('an unknown ?lang says which languages the game speaks'), async () => {
   const view = await web.openPage(session, { query: '?lang=xx' });
-  await view.page.locator('#message').waitFor({ state: 'visible', timeout: 15000 });
-  const line = await view.page.locator('#message').textContent();
-  assert.match(line, /--lang "xx": the game speaks de, en, es, fr, it, nl, pl, pt, tr/);
-  await view.context.close();
+  assert.match(await web.messageOf(view), /--lang "xx": the game speaks de, en, es, fr, it, nl, pl, pt, tr/);
+  await view.close();
 });
 
 // The teacher's page's own lines follow the page's language; the problems

@@ -45,33 +45,48 @@ function answers(table) {
 // In English: the lines of the page the tests look for.
 async function teacherPage(session) {
   const view = await web.openPage(session, { query: 'teacher.html', locale: 'en-GB' });
-  await view.page.waitForFunction(() => /Type or paste/.test(document.getElementById('status').textContent),
-                                  null, { timeout: 30000 });
+  await web.waitUntil(view, () => /Type or paste/.test(document.getElementById('status').textContent),
+                      null, 'the teacher\'s page', 30000);
   return view;
 }
 
-test('the teacher\'s page shows each problem by its line and makes a link for a good lesson', async () => {
+// The lesson typed into the field, as the page sees typing.
+function fill(view, text) {
+  return view.evaluate((value) => {
+    const field = document.getElementById('lesson');
+    field.value = value;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, text);
+}
+
+const problems = (view) => view.evaluate(
+  () => [...document.querySelectorAll('#problems li')].map((li) => li.textContent));
+const shareShown = (view) => web.visible(view, '#share');
+const link = (view) => view.evaluate(() => document.getElementById('link').value);
+
+test(web.named('the teacher\'s page shows each problem by its line and makes a link for a good lesson'), async () => {
   const session = await web.startBrowser();
   try {
     const view = await teacherPage(session);
-    const problems = view.page.locator('#problems li');
-    await view.page.fill('#lesson', 'name Klasse 2b\nspiel 1\noperations * /\nfactors 2 zehn\n');
-    await view.page.locator('#problems li', { hasText: 'line 4' }).waitFor();
-    assert.strictEqual(await problems.count(), 1);
-    assert.match(await problems.first().textContent(), /^line 4: /);
-    assert.strictEqual(await view.page.locator('#share').isHidden(), true);
-    await problems.first().locator('button').click();
-    const selected = await view.page.evaluate(() => {
+    await fill(view, 'name Klasse 2b\nspiel 1\noperations * /\nfactors 2 zehn\n');
+    await web.waitUntil(view, () => /line 4/.test(document.getElementById('problems').textContent), null,
+                        'the problem in line 4');
+    const found = await problems(view);
+    assert.strictEqual(found.length, 1);
+    assert.match(found[0], /^line 4: /);
+    assert.strictEqual(await shareShown(view), false);
+    await web.tapElement(view, '#problems li button');
+    const selected = await view.evaluate(() => {
       const field = document.getElementById('lesson');
       return field.value.slice(field.selectionStart, field.selectionEnd);
     });
     assert.strictEqual(selected, 'factors 2 zehn');
 
-    await view.page.fill('#lesson', lesson);
-    await view.page.locator('#share').waitFor();
-    assert.strictEqual(await problems.count(), 0);
-    const link = await view.page.inputValue('#link');
-    assert.strictEqual(link, view.address + '?lesson=name_Einmaleins_2_5_10~spiel_1~operations_*_/~' +
+    await fill(view, lesson);
+    await web.waitUntil(view, () => !document.getElementById('share').hidden, null, 'the class link');
+    assert.deepStrictEqual(await problems(view), []);
+    const classLink = await link(view);
+    assert.strictEqual(classLink, view.address + '?lesson=name_Einmaleins_2_5_10~spiel_1~operations_*_/~' +
                        'factors_2_5_10~numbers_1_to_10~experte:_factors_0_1_2_5_10~spiel_2~operations_*~' +
                        'factors_2_5_10~numbers_1_to_9');
     // Its QR code, as the screen shows it, reads back as the link.
@@ -84,16 +99,17 @@ test('the teacher\'s page shows each problem by its line and makes a link for a 
     fs.rmSync(path.dirname(qrFile), { recursive: true, force: true });
     // The link starts the game with the lesson: the options screen comes.
     const reference = nativeRun(['wait', 'ticks 1', 'shot options']);
-    const game = await web.openPage(session, { query: link.slice(view.address.length) });
+    await view.close();
+    const game = await web.openPage(session, { query: classLink.slice(view.address.length) });
     await web.waitForPicture(game, reference.shots.options, 'the options screen of the class link', 30000);
-    await view.context.close();
-    await game.context.close();
+    await game.close();
   } finally {
     await session.close();
   }
 });
 
-test('a class link plays spiel 1 with the lesson\'s tasks, and the results come at the end', async () => {
+test(web.named('a class link plays spiel 1 with the lesson\'s tasks, and the results come at the end',
+               { noTouch: 'clicks: the driver has no touch' }), async () => {
   const start = ['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1',
                  'shot menu0', `click ${web.places.game1.join(' ')}`, 'wait', 'ticks 1', 'shot task0'];
   // First the tasks, to know how many digits each wants (a "1" for each).
@@ -124,13 +140,13 @@ test('a class link plays spiel 1 with the lesson\'s tasks, and the results come 
   const session = await web.startBrowser();
   try {
     const teacher = await teacherPage(session);
-    await teacher.page.fill('#lesson', lesson);
-    await teacher.page.locator('#share').waitFor();
-    const link = await teacher.page.inputValue('#link');
-    await teacher.context.close();
+    await fill(teacher, lesson);
+    await web.waitUntil(teacher, () => !document.getElementById('share').hidden, null, 'the class link');
+    const classLink = await link(teacher);
+    await teacher.close();
 
     const view = await web.openPage(session, { device: 'tabletLandscape',
-                                               query: link.slice(teacher.address.length) + `&seed=${seed}` });
+                                               query: classLink.slice(teacher.address.length) + `&seed=${seed}` });
     await web.waitForPicture(view, native.shots.options, 'the options screen', 30000);
     await web.tap(view, web.places.start);
     await web.waitForPicture(view, native.shots.menu0, 'the menu');
@@ -144,22 +160,25 @@ test('a class link plays spiel 1 with the lesson\'s tasks, and the results come 
     await web.waitForPicture(view, native.shots.menu, 'the menu after the rating');
     await web.tap(view, web.places.exitCorner);
 
-    // The results over the game, and both files to download.
-    const frame = view.page.frameLocator('#results iframe');
-    await frame.locator('h2').first().waitFor({ timeout: 15000 });
-    assert.match(await frame.locator('h2').first().textContent(), /^spiel 1 /);
-    assert.match(await frame.locator('body').textContent(), /Lektion: Einmaleins 2 5 10/);
-    const links = view.page.locator('#results a[download]');
-    assert.strictEqual(await links.count(), 2);
-    const downloaded = await links.evaluateAll((all) => Promise.all(all.map(async (a) =>
-      ({ name: a.download, text: await (await fetch(a.href)).text() }))));
+    // The results over the game (the frame's page, which no other origin
+    // may look into: read as the frame gets it), and both files to download.
+    await web.waitUntil(view, () => !!document.querySelector('#results iframe'), null, 'the results', 15000);
+    const shown = await view.evaluate(() => {
+      const page = new DOMParser().parseFromString(document.querySelector('#results iframe').srcdoc, 'text/html');
+      return { heading: page.querySelector('h2').textContent, body: page.body.textContent };
+    });
+    assert.match(shown.heading, /^spiel 1 /);
+    assert.match(shown.body, /Lektion: Einmaleins 2 5 10/);
+    const downloaded = await view.evaluate(() => Promise.all([...document.querySelectorAll('#results a[download]')]
+      .map(async (a) => ({ name: a.download, text: await (await fetch(a.href)).text() }))));
+    assert.strictEqual(downloaded.length, 2);
     assert.match(downloaded[0].name, /^zottel-ergebnis-\d{4}-\d\d-\d\d\.html$/);
     assert.match(downloaded[0].text, /<h2>spiel 1 /);
     assert.match(downloaded[1].name, /^zottel-ergebnis-\d{4}-\d\d-\d\d\.csv$/);
     assert.match(downloaded[1].text, /^beginn,lektion,spiel,/);
     assert.match(downloaded[1].text.split('\r\n')[1], /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,/);
     assert.deepStrictEqual(answers(downloaded[1].text), table);
-    await view.context.close();
+    await view.close();
   } finally {
     await session.close();
   }

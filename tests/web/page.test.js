@@ -31,29 +31,38 @@ test(web.named('measures: the page shows the logo, then a tap on "start" reaches
 });
 
 // A fade's passes each wait for a retrace, and one in progress is not a new
-// one to wait for: in the page too the logo fades in within about the ticks
-// it takes in the headless trace, not a browser frame or more per pass.
-// Firefox on Xvfb took 19 ticks for the 4 of the trace: not settled yet.
-test(web.named('the logo fades in about as fast as in the headless trace'), {
-  todo: web.engine.name === 'firefox' && 'Firefox on Xvfb: the fade took 19 ticks, 4 headless',
-}, async () => {
-  // The fade in's 18 passes: the first two black, the last the full palette.
-  const passes = web.headlessTrace(['ticks 10']).filter((line) => / dac 0 256$/.test(line)).slice(0, 18);
-  const traceTicks = Number(passes[17].trim().split(' ')[0]) - Number(passes[2].trim().split(' ')[0]);
-  const view = await web.openPage(session);
+// one to wait for: in the page each pass of the logo's fade in takes a frame
+// of the browser's, as in the headless trace about a retrace, not two or
+// more (with a clock in whole milliseconds, Firefox's and WebKit's, each
+// retrace seemed over at once: four frames and steps a pass). Counted in
+// steps and the browser's frames, not in time, which a busy machine
+// stretches.
+test(web.named('the logo fades in a browser frame a pass'), async () => {
+  // The fade in's passes in the trace (the first two still black).
+  const passes = web.headlessTrace(['ticks 10']).filter((line) => / dac 0 256$/.test(line)).length;
+  const view = await web.openPage(session, { init: () => {
+    window.zottelBrowserFrames = [];
+    const frame = (now) => {
+      zottelBrowserFrames.push(now);
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  } });
   await web.waitForPicture(view, logo, 'the logo');
-  const [frames, yields] = await view.evaluate(() => [zottelTiming.frameTimes, zottelTiming.frameYields]);
+  const [frames, yields, browserFrames] = await view.evaluate(
+    () => [zottelTiming.frameTimes, zottelTiming.frameYields, zottelBrowserFrames]);
   const firstLit = frames.indexOf(await view.evaluate(() => zottelTiming.firstPictureMs));
   let last = firstLit;
   while (last + 1 < frames.length && frames[last + 1] - frames[last] < 500) ++last;
-  const pageTicks = (frames[last] - frames[firstLit]) * 18.2065 / 1000;
   const steps = last - firstLit + 1;
-  assert.ok(steps >= 10, `the fade showed ${steps} steps`);
+  assert.ok(steps >= 10 && steps <= passes, `the fade showed ${steps} steps, ${passes} passes headless`);
   // Each pass gives the browser its frame once or twice (before, a missed
   // retrace meant waiting again: some fifteen times a pass).
   const yielded = yields[last] - yields[firstLit];
   assert.ok(yielded <= 3 * steps, `the fade gave the thread back ${yielded} times in ${steps} steps`);
-  assert.ok(pageTicks <= 3 * (traceTicks + 1), `the fade took ${pageTicks.toFixed(1)} ticks, ${traceTicks} headless`);
+  const took = browserFrames.filter((t) => t > frames[firstLit] && t <= frames[last]).length;
+  const ms = frames[last] - frames[firstLit];
+  assert.ok(took <= 2 * steps, `the fade's ${steps} steps took ${took} browser frames (${ms.toFixed(0)} ms)`);
   await view.close();
 });
 
@@ -191,10 +200,7 @@ test(web.named('measures: the sound stops while nothing sounds and plays again w
 });
 
 // One friendly line, never a blank page.
-async function messageOf(view) {
-  await web.waitUntil(view, () => !document.getElementById('message').hidden, null, 'a message', 15000);
-  return view.evaluate(() => document.getElementById('message').textContent);
-}
+const messageOf = web.messageOf;
 
 test(web.named('a browser without WebAssembly gets one line saying so'), async () => {
   const view = await web.openPage(session, { inject: 'delete window.WebAssembly;' });

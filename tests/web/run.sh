@@ -73,7 +73,7 @@ for engine in ${ZOTTEL_ENGINES:-chromium firefox}; do
     in_engine "$engine" || failed=1
   else
     [ -n "${sound_server_pid:-}" ] || start_sound_server "$work/sound"
-    ZOTTEL_RUN_INSIDE=$engine xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ZOTTEL_RUN_INSIDE=$engine xvfb-run -a -s "-screen 0 1280x1800x24" \
       "$here/run.sh" ${measure:+--measure} "$ZOTTEL_WEB_DIR" || failed=1
   fi
   echo "== $engine: $((SECONDS - start)) s"

@@ -6,9 +6,9 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const engines = require('./engines.js');
+const { decodePng } = require('./png.js');
 
 const root = path.resolve(__dirname, '../..');
 const webDir = process.env.ZOTTEL_WEB_DIR || path.join(root, 'build/web');
@@ -17,55 +17,6 @@ const answersTool = process.env.ZOTTEL_GAME1_ANSWERS || path.join(root, 'build/a
 
 // The places the tests click, in picture pixels.
 const places = { start: [70, 184], musicSign: [60, 147], game1: [95, 45], exitCorner: [10, 5] };
-
-// ---- PNG, as far as screenshots need it: 8-bit RGB or RGBA, not interlaced.
-function decodePng(buffer) {
-  let offset = 8;
-  let width = 0, height = 0, channels = 0;
-  const data = [];
-  while (offset < buffer.length) {
-    const length = buffer.readUInt32BE(offset);
-    const type = buffer.toString('latin1', offset + 4, offset + 8);
-    const body = buffer.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      const depth = body[8], colour = body[9], interlace = body[12];
-      if (depth !== 8 || (colour !== 2 && colour !== 6) || interlace !== 0)
-        throw new Error(`unexpected PNG kind: depth ${depth}, colour ${colour}, interlace ${interlace}`);
-      channels = colour === 2 ? 3 : 4;
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rgb = Buffer.alloc(width * height * 3);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0;
-      const b = previous[i];
-      const c = i >= channels ? previous[i - channels] : 0;
-      let add = 0;
-      if (filter === 1) add = a;
-      else if (filter === 2) add = b;
-      else if (filter === 3) add = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (line[i] + add) & 255;
-    }
-    for (let x = 0; x < width; ++x)
-      line.copy(rgb, (y * width + x) * 3, x * channels, x * channels + 3);
-    previous = line;
-  }
-  return { width, height, rgb };
-}
 
 // ---- The headless runner: the same program in virtual time.
 function headlessShots(script, { seed = 1, options = [] } = {}) {
@@ -164,6 +115,12 @@ async function waitUntil(view, fn, arg, what, timeoutMs = 10000) {
     await sleep(50);
   }
   throw new Error(`the page never got to ${what}\n${view.log.slice(-5).join('\n')}`);
+}
+
+// The page's one line (what went wrong), once it shows.
+async function messageOf(view) {
+  await waitUntil(view, () => !document.getElementById('message').hidden, null, 'a message', 15000);
+  return view.evaluate(() => document.getElementById('message').textContent);
 }
 
 function sleep(ms) {
@@ -269,5 +226,5 @@ async function padKey(view, key) {
 module.exports = {
   places, decodePng, headlessShots, headlessTrace, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
   shownPicture, differingPixels, waitForPicture, tap, click, tapElement, padKey, webDir, nativeZottel,
-  engine: engines.engine, named, box, visible, waitUntil, sleep,
+  engine: engines.engine, named, box, visible, waitUntil, messageOf, sleep,
 };

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -12,10 +13,20 @@ namespace Machine::Sdl {
 
 Clock::Clock() : start_(SDL_GetPerformanceCounter()), frequency_(SDL_GetPerformanceFrequency()) {}
 
+// Browsers without cross-origin isolation may give their clock in whole
+// milliseconds (Firefox, WebKit): a retrace (0.9 ms) would then seem over at
+// the first read after it began, a fade's steps each waiting for another
+// frame. Within a step of the browser's clock each reading moves on by a
+// microsecond, never as far as the next step could be.
+constexpr uint64_t kBrowserStepUs = 1000;
+
 uint64_t Clock::NowUs() const {
     const uint64_t counts = SDL_GetPerformanceCounter() - start_;
     // In two parts, so that a nanosecond counter does not overflow in hours.
-    return counts / frequency_ * 1000000 + counts % frequency_ * 1000000 / frequency_;
+    const uint64_t us = counts / frequency_ * 1000000 + counts % frequency_ * 1000000 / frequency_;
+    if constexpr (!Web::kInBrowser) return us;
+    lastUs_ = us > lastUs_ ? us : std::min(lastUs_ + 1, us + kBrowserStepUs - 1);
+    return lastUs_;
 }
 
 void SleepUs(uint64_t us) {

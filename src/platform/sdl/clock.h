@@ -14,6 +14,7 @@ public:
 private:
     uint64_t start_;
     uint64_t frequency_;
+    mutable uint64_t lastUs_ = 0;  // the page's last reading (one thread there)
 };
 
 // Sleeps about us microseconds (a little more, never less).
