@@ -2,9 +2,9 @@
 // that the same test runs in each: ZOTTEL_ENGINE chooses (chromium, the
 // default: Debian's Chromium by playwright-core; firefox: Debian's Firefox
 // ESR by puppeteer-core through WebDriver BiDi; webkit: Debian's WebKitGTK
-// MiniBrowser by selenium-webdriver and WebKitWebDriver). Firefox and WebKit
-// need an X display (Xvfb): without one Firefox makes no WebGL context and
-// the MiniBrowser does not start.
+// MiniBrowser by selenium-webdriver and WebKitWebDriver). Firefox needs an X
+// display (Xvfb): without one it makes no WebGL context; WebKit's
+// MiniBrowsers each get one of their own.
 //
 // A view is one page in a fresh profile (or a fresh origin), served by a
 // server of its own, which can leave files out or put a script first into the
@@ -13,6 +13,7 @@
 //   evaluate(fn, arg)      fn run in the page with one argument; its result
 //   box(selector)          the element's CSS-pixel rectangle in the viewport
 //   elementShot(selector)  the element as the screen shows it, device pixels (PNG)
+//   areaShot({x, y, width, height})   the same of a rectangle (CSS pixels)
 //   tap(x, y) / click(x, y) / move(x, y) / press(code)   touch, mouse, a key
 //                          (KeyboardEvent.code)
 //   pinch(a, b)            two fingers down at a and b ({x, y}), moving apart
@@ -33,8 +34,7 @@ const { decodePng, encodePng, cropImage } = require('./png.js');
 // A phone held upright and a tablet lying, as touch devices; a desktop with
 // mouse and keyboard. WebKitGTK's driver emulates no device: its window has
 // the size given at scale 1, the phone's its CSS size at scale 2 (the rows of
-// a 4:3 picture at scale 1 fall between screen rows; a screen of 1800 rows,
-// tests/web/run.sh, holds it).
+// a 4:3 picture at scale 1 fall between screen rows).
 const devices = {
   phonePortrait: { width: 390, height: 844, scale: 3, touch: true, window: [780, 1688] },
   tabletLandscape: { width: 1180, height: 820, scale: 2, touch: true },
@@ -78,6 +78,7 @@ async function pageView(context, page, address, device, shotOptions = {}) {
     async elementShot(selector) {
       return Buffer.from(await (await page.$(selector)).screenshot(shotOptions));
     },
+    areaShot: async (clip) => Buffer.from(await page.screenshot({ ...shotOptions, clip })),
     // A device without touch is tapped with the mouse.
     tap: (x, y) => (device.touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)),
     click: (x, y) => page.mouse.click(x, y),
@@ -178,6 +179,22 @@ function freePort() {
   });
 }
 
+// An X display of the browser's own (Xvfb), so that browsers side by side
+// share no pointer; 1800 rows hold the phone's window (devices), and the X
+// pointer, which starts in the middle, is beside every window there.
+function privateDisplay() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '2560x1800x24', '-nolisten', 'tcp'],
+                         { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    let number = '';
+    server.on('error', reject);
+    server.stdio[3].on('data', (data) => {
+      number += data;
+      if (number.endsWith('\n')) resolve({ name: `:${number.trim()}`, pid: server.pid, stop: () => server.kill() });
+    });
+  });
+}
+
 const webkit = {
   name: 'webkit',
   touch: false,
@@ -185,8 +202,9 @@ const webkit = {
   async launch(extraArgs, { webgl }) {
     const { Builder, Key } = require('selenium-webdriver');
     const port = await freePort();
+    const display = await privateDisplay();
     const driver = spawn(process.env.WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
-                         { stdio: 'ignore' });
+                         { stdio: 'ignore', env: { ...process.env, DISPLAY: display.name } });
     const url = `http://127.0.0.1:${port}`;
     for (let i = 0; i < 100; ++i) {
       if (await answers(`${url}/status`)) break;
@@ -239,10 +257,14 @@ const webkit = {
           // The window's shot cut to the element: the driver's own shot of
           // the canvas came with its top rows black in the phone's window.
           async elementShot(selector) {
-            const [x, y, w, h] = await session.executeScript(
+            return this.areaShot(await session.executeScript(
               'const r = document.querySelector(arguments[0]).getBoundingClientRect();' +
-              'return [r.x, r.y, r.width, r.height].map(Math.round);', selector);
-            return encodePng(cropImage(decodePng(Buffer.from(await session.takeScreenshot(), 'base64')), x, y, w, h));
+              'return { x: r.x, y: r.y, width: r.width, height: r.height };', selector));
+          },
+          async areaShot({ x, y, width, height }) {
+            const whole = decodePng(Buffer.from(await session.takeScreenshot(), 'base64'));
+            const [left, top] = [Math.round(x), Math.round(y)];
+            return encodePng(cropImage(whole, left, top, Math.round(x + width) - left, Math.round(y + height) - top));
           },
           tap: pointer,
           click: pointer,
@@ -255,9 +277,11 @@ const webkit = {
           },
         };
       },
+      display,
       async close() {
         if (current) await current.quit().catch(() => {});
         driver.kill();
+        display.stop();
       },
     };
   },
@@ -289,8 +313,10 @@ async function launch(webDir, extraArgs = [], { webgl = true } = {}) {
   return {
     engine,
     browser: browser.browser,
-    // The processes whose trees are the browser's (Chromium: see measure.js).
+    // The processes whose trees are the browser's (Chromium: see measure.js),
+    // and an X display of its own if it has one.
     processes: browser.processes,
+    display: browser.display,
     // address: a server of the caller's instead of the view's own.
     async open({ device = 'desktop', query = '', serviceWorkers = 'block', missing = [], damaged = [], inject = '',
                  encodeGz = false, locale, address } = {}) {

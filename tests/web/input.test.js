@@ -46,13 +46,30 @@ async function assertAnswering(view, what) {
 }
 
 // The title while its first letters are spelled, one shot a letter (9 ticks
-// each, from tick 53): the page is caught at whichever it shows first.
+// each, from tick 53): the page is caught at whichever it shows first. Only
+// the rows the letters take are read: a whole screenshot took up to three
+// seconds on a busy machine, and the six letters stand for three.
 const titleShots = [0, 1, 2, 3, 4, 5].flatMap((i) => [i ? 'ticks 9' : 'ticks 57', `shot title${i}`]);
 async function titleSpelled(view, reference) {
+  let top = 200, bottom = 0;
+  for (let i = 1; i < 6; ++i) {
+    for (let p = 0; p < 320 * 200; ++p) {
+      if (reference[`title${i}`].rgb.compare(reference[`title${i - 1}`].rgb, p * 3, p * 3 + 3, p * 3, p * 3 + 3)) {
+        top = Math.min(top, Math.floor(p / 320));
+        bottom = Math.max(bottom, Math.floor(p / 320) + 1);
+      }
+    }
+  }
+  // The references with only those rows, as the band is read.
+  const band = [0, 1, 2, 3, 4, 5].map((i) => {
+    const rgb = Buffer.alloc(320 * 200 * 3);
+    reference[`title${i}`].rgb.copy(rgb, top * 320 * 3, top * 320 * 3, bottom * 320 * 3);
+    return { rgb };
+  });
   const until = Date.now() + 30000;
   while (Date.now() < until) {
-    const shown = await web.shownPicture(view);
-    for (let i = 0; i < 6; ++i) if (web.differingPixels(shown, reference[`title${i}`]) === 0) return;
+    const shown = await web.shownPicture(view, [top, bottom]);
+    if (band.some((letters) => web.differingPixels(shown, letters) === 0)) return;
     await web.sleep(20);
   }
   throw new Error('the page never showed the title being spelled');

@@ -103,7 +103,7 @@ function browserRoots(session) {
 
 // Processes outside the browser that a page's drawing and sound cost here:
 // this run's X server (its display) and sound server (its socket's folder).
-function helperProcesses() {
+function helperProcesses(session) {
   const found = {};
   const mine = { Xvfb: process.env.DISPLAY, pulseaudio: path.dirname((process.env.PULSE_SERVER || '').slice(5)) };
   for (const entry of fs.readdirSync('/proc')) {
@@ -115,13 +115,14 @@ function helperProcesses() {
         (found[name] = found[name] || []).push(Number(entry));
     } catch (error) { /* gone */ }
   }
+  if (session.display) found.Xvfb = [session.display.pid];
   return found;
 }
 
 // Percent of one core over all the browser's processes, and by kind.
 async function cpuPercent(session, seconds) {
   const processes = browserRoots(session).flatMap(browserProcesses);
-  const helpers = helperProcesses();
+  const helpers = helperProcesses(session);
   const helperBefore = Object.fromEntries(Object.entries(helpers).map(([k, pids]) => [k, pids.map(cpuTicks)]));
   const before = processes.map(cpuTicks);
   const start = process.hrtime.bigint();

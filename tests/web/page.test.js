@@ -11,8 +11,11 @@ let session;
 test.before(async () => { session = await web.startBrowser(); });
 test.after(async () => { await session.close(); });
 
-// The logo stands fully faded in from about tick 20 to 40.
+// The logo stands fully faded in from about tick 20 to 40; the options
+// screen, which stands until a click, is what the tests wait for when they
+// do not look at the logo (a busy machine may take seconds a picture).
 const logo = web.headlessShots(['ticks 23', 'shot logo']).logo;
+const options = web.headlessShots(['wait', 'ticks 1', 'shot options']).options;
 const effects = [150, 176];  // the options screen's "effekte aus" sign
 
 test(web.named('measures: the page shows the logo, then a tap on "start" reaches the menu', { noTouch: 'a click: the driver has no touch' }), async () => {
@@ -48,7 +51,10 @@ test(web.named('the logo fades in a browser frame a pass'), async () => {
     };
     requestAnimationFrame(frame);
   } });
-  await web.waitForPicture(view, logo, 'the logo');
+  // Faded in: the logo stands, the program shows nothing new.
+  await web.waitUntil(view, () => zottelTiming.firstPictureMs > 0 &&
+                      performance.now() - zottelTiming.frameTimes[zottelTiming.frameTimes.length - 1] > 500,
+                      null, 'the logo faded in', 30000);
   const [frames, yields, browserFrames] = await view.evaluate(
     () => [zottelTiming.frameTimes, zottelTiming.frameYields, zottelBrowserFrames]);
   const firstLit = frames.indexOf(await view.evaluate(() => zottelTiming.firstPictureMs));
@@ -103,7 +109,7 @@ for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tablet
                                              ['tabletLandscape', '?square-pixels', 200]]) {
   test(web.named(`layout: ${device} ${query || '4:3'}`), async () => {
     const view = await web.openPage(session, { device, query });
-    await web.waitForPicture(view, logo, 'the logo');
+    await web.waitForPicture(view, options, 'the options screen');
     // Shown at first on a touch device; an engine that emulates none shows it here.
     if (!(await web.visible(view, '#pad'))) await web.tapElement(view, '#pad-toggle');
     const r = await web.pictureRect(view);
@@ -129,7 +135,7 @@ for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tablet
     }
     await web.tapElement(view, '#pad-toggle');
     assert.strictEqual(await web.visible(view, '#pad'), false);
-    await web.waitForPicture(view, logo, 'the logo with the pad hidden', 5000);
+    await web.waitForPicture(view, options, 'the options screen with the pad hidden');
     await view.close();
   });
 }
@@ -220,7 +226,7 @@ test(web.named('a file that cannot be downloaded is named in one line'), async (
 // make no sense in a page are left out too: the game starts all the same.
 test(web.named('parameters that are not the game\'s are left out and named in the console'), async () => {
   const view = await web.openPage(session, { query: '?fbclid=abc&utm_source=chat&help&fullscreen&seed=2' });
-  await web.waitForPicture(view, logo, 'the logo');
+  await web.waitForPicture(view, options, 'the options screen');
   assert.ok(view.log.some((line) => /left out: fbclid, utm_source, help, fullscreen$/.test(line)), view.log.join('\n'));
   await view.close();
 });
@@ -251,6 +257,6 @@ test(web.named('the page installs and plays offline after the first visit',
   }
   await view.offline();
   await view.reload();
-  await web.waitForPicture(view, logo, 'the logo, offline');
+  await web.waitForPicture(view, options, 'the options screen, offline');
   await view.close();
 });

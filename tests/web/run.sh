@@ -5,9 +5,8 @@
 # package-lock.json), the last two on a virtual X display and with a private
 # sound server, against the built folder served on 127.0.0.1.
 # Usage: tests/web/run.sh [--measure] [BUILT_FOLDER]; ZOTTEL_ENGINES chooses
-# the engines (default "chromium firefox"; WebKit, "chromium firefox webkit",
-# still fails three of its tests and stays out of the test command until they
-# are mended). --measure runs measure.js in each instead of the tests.
+# the engines (default "chromium firefox webkit"). --measure runs measure.js
+# in each instead of the tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -32,50 +31,72 @@ build_preset asan game1-answers
 # Node 20's fetch trips Debian's emscripten, not the tests; the variable may
 # still be set by scripts/web.sh.
 unset NODE_OPTIONS
-# Tests that measure time (their names begin "measures: ") run alone, after
-# the others, which run side by side, a file a process (WEB_TEST_PARALLEL at
-# a time, default half the cores, at most 4; WebKit's one at a time: its
-# windows share one X pointer).
-parallel=${WEB_TEST_PARALLEL:-$(($(nproc) / 2 > 4 ? 4 : ($(nproc) / 2 < 1 ? 1 : $(nproc) / 2)))}
+# Tests that measure time (their names begin "measures: ") run alone, an
+# engine at a time, after the others, which run in every engine at once, a
+# file a process: WEB_TEST_PARALLEL files at a time in each engine (default
+# a sixth of the cores, 1 to 4). WebKit's MiniBrowsers each have an X
+# display of their own (engines.js), Firefox the one of its engine's run.
+engines=(${ZOTTEL_ENGINES:-chromium firefox webkit})
+parallel=${WEB_TEST_PARALLEL:-$(($(nproc) / 6 > 4 ? 4 : ($(nproc) / 6 < 1 ? 1 : $(nproc) / 6)))}
 cd "$here"
-# Files written for every engine name their tests by web.named(); the others
-# use playwright's objects and run in Chromium only.
-mapfile -t every < <(grep -l 'web\.named(' ./*.test.js)
 work=$(mktemp -d)
 . "$root/scripts/sound-server.sh"
 trap 'stop_sound_server; rm -rf "$work"' EXIT
 
-# In one engine: the tests (or the measuring script).
+# In one engine: one kind of its tests, "side" (side by side) or
+# "measures" (one at a time), or the measuring script.
 in_engine() {
-  local engine=$1 files=("${every[@]}") side=$parallel
-  [ "$engine" != chromium ] || files=(./*.test.js)
-  [ "$engine" != webkit ] || side=1
+  local engine=$1 kind=$2
   if [ -n "$measure" ]; then
     ZOTTEL_ENGINE=$engine node ./measure.js "$ZOTTEL_WEB_DIR"
-    return
+  elif [ "$kind" = side ]; then
+    # (A pattern that matches node's own root test, "<root>", would select all.)
+    ZOTTEL_ENGINE=$engine node --test --test-concurrency="$parallel" --test-name-pattern='^(?!measures: )[^<]' ./*.test.js
+  else
+    ZOTTEL_ENGINE=$engine node --test --test-concurrency=1 --test-name-pattern='^measures: ' ./*.test.js
   fi
-  # (A pattern that matches node's own root test, "<root>", would select all.)
-  ZOTTEL_ENGINE=$engine node --test --test-concurrency="$side" --test-name-pattern='^(?!measures: )[^<]' "${files[@]}" &&
-    ZOTTEL_ENGINE=$engine node --test --test-concurrency=1 --test-name-pattern='^measures: ' "${files[@]}"
 }
 
-# Inside the virtual X display of one engine (see below).
+# Inside a virtual X display of its own (see below).
 if [ -n "${ZOTTEL_RUN_INSIDE:-}" ]; then
-  in_engine "$ZOTTEL_RUN_INSIDE"
+  in_engine $ZOTTEL_RUN_INSIDE
   exit
 fi
 
-failed=0
-for engine in ${ZOTTEL_ENGINES:-chromium firefox}; do
-  echo "== $engine"
-  start=$SECONDS
-  if [ "$engine" = chromium ]; then
-    in_engine "$engine" || failed=1
+# Chromium is headless; the others run inside an X display of their own.
+run_in() {  # ENGINE KIND
+  if [ "$1" = chromium ]; then
+    in_engine "$1" "$2"
   else
-    [ -n "${sound_server_pid:-}" ] || start_sound_server "$work/sound"
-    ZOTTEL_RUN_INSIDE=$engine xvfb-run -a -s "-screen 0 1280x1800x24" \
-      "$here/run.sh" ${measure:+--measure} "$ZOTTEL_WEB_DIR" || failed=1
+    ZOTTEL_RUN_INSIDE="$1 $2" xvfb-run -a -s "-screen 0 1280x1024x24" \
+      "$here/run.sh" ${measure:+--measure} "$ZOTTEL_WEB_DIR"
   fi
+}
+
+start_sound_server "$work/sound"
+failed=0
+if [ -n "$measure" ]; then
+  for engine in "${engines[@]}"; do
+    echo "== $engine"
+    run_in "$engine" measure || failed=1
+  done
+  exit $failed
+fi
+start=$SECONDS
+for engine in "${engines[@]}"; do
+  (run_in "$engine" side >"$work/$engine.log" 2>&1; echo $? >"$work/$engine.status") &
+done
+wait
+for engine in "${engines[@]}"; do
+  echo "== $engine: the tests side by side"
+  cat "$work/$engine.log"
+  [ "$(cat "$work/$engine.status")" = 0 ] || failed=1
+done
+echo "== every engine side by side: $((SECONDS - start)) s"
+for engine in "${engines[@]}"; do
+  start=$SECONDS
+  echo "== $engine: the tests that measure time"
+  run_in "$engine" measures || failed=1
   echo "== $engine: $((SECONDS - start)) s"
 done
 exit $failed

@@ -160,13 +160,27 @@ async function pagePoint(view, [px, py]) {
 
 // The picture as the page shows it, read back as 320 x 200 RGB: the middle
 // of each shown pixel. Only a whole-scale picture is read back exactly.
-async function shownPicture(view) {
+// With rows [top, bottom) only those are read (the others stay black): a
+// smaller shot, sooner there.
+async function shownPicture(view, rows = null) {
   const r = await pictureRect(view);
-  const png = decodePng(await view.elementShot('#canvas'));
-  const fx = png.width / r.canvas[0], fy = png.height / r.canvas[1];
+  const [top, bottom] = rows || [0, 200];
+  // The shot's first row and its size, in canvas pixels.
+  let first = 0, span = r.canvas[1], png;
+  if (!rows) {
+    png = decodePng(await view.elementShot('#canvas'));
+  } else {
+    const cssPerPixel = r.box.height / r.canvas[1];
+    const from = Math.floor(r.box.y + (r.y + top * r.h / 200) * cssPerPixel);
+    const to = Math.ceil(r.box.y + (r.y + bottom * r.h / 200) * cssPerPixel);
+    png = decodePng(await view.areaShot({ x: r.box.x, y: from, width: r.box.width, height: to - from }));
+    first = (from - r.box.y) / cssPerPixel;
+    span = (to - from) / cssPerPixel;
+  }
+  const fx = png.width / r.canvas[0], fy = png.height / span;
   const rgb = Buffer.alloc(320 * 200 * 3);
-  for (let y = 0; y < 200; ++y) {
-    const sy = Math.floor((r.y + (y + 0.5) * r.h / 200) * fy);
+  for (let y = top; y < bottom; ++y) {
+    const sy = Math.min(png.height - 1, Math.floor((r.y + (y + 0.5) * r.h / 200 - first) * fy));
     for (let x = 0; x < 320; ++x) {
       const sx = Math.floor((r.x + (x + 0.5) * r.w / 320) * fx);
       png.rgb.copy(rgb, (y * 320 + x) * 3, (sy * png.width + sx) * 3, (sy * png.width + sx) * 3 + 3);
@@ -184,7 +198,7 @@ function differingPixels(a, b) {
 
 // Waits until the page shows exactly this picture (a screen that stands
 // still while the program waits); throws with the last difference otherwise.
-async function waitForPicture(view, expected, what, timeoutMs = 15000) {
+async function waitForPicture(view, expected, what, timeoutMs = 30000) {
   const until = Date.now() + timeoutMs;
   let differing = -1;
   while (Date.now() < until) {
