@@ -65,6 +65,13 @@ const captureConsole = `(function () {
   window.addEventListener('error', function (e) { log.push('pageerror: ' + e.message); });
 })();`;
 
+// The driver's clicks stand for taps: a finger that goes from the picture to
+// the pad leaves no trace on the picture, but the driver's mouse leaves it,
+// and SDL takes that as a move to the picture's edge. Not passed on.
+const clicksAsTaps = `window.addEventListener('mouseleave', function (e) {
+  if (e.target && e.target.id === 'canvas') e.stopImmediatePropagation();
+}, true);`;
+
 // A view on a page of playwright's or puppeteer's, whose calls are alike.
 async function pageView(context, page, address, device, shotOptions = {}) {
   const log = [];
@@ -321,7 +328,7 @@ async function launch(webDir, extraArgs = [], { webgl = true } = {}) {
     async open({ device = 'desktop', query = '', serviceWorkers = 'block', missing = [], damaged = [], inject = '',
                  encodeGz = false, locale, address } = {}) {
       const server = address ? { address, stop: async () => {} } : await startServer(webDir, {
-        missing, damaged, encodeGz, inject: engine === webkit ? captureConsole + inject : inject,
+        missing, damaged, encodeGz, inject: engine === webkit ? captureConsole + clicksAsTaps + inject : inject,
       });
       servers.add(server);
       const view = await browser.open(server.address + query, devices[device], { serviceWorkers, locale });
