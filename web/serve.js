@@ -18,7 +18,7 @@ const types = {
 // If-Modified-Since as any static server does. The tests' variations:
 // `missing` names files whose requests fail as a broken connection does;
 // `damaged` files whose first half only is sent; `inject` is a script put
-// first into the page's head; `encodeGz` sends a packed NAME.gz as NAME
+// first into each page's head; `encodeGz` sends a packed NAME.gz as NAME
 // with Content-Encoding: gzip (as a server set up for packed files does).
 // `server.sent` lists what went out: { name, status, bytes } a response.
 function serve(folder, port, onListening, { missing = [], damaged = [], inject = '', encodeGz = false } = {}) {
@@ -43,7 +43,7 @@ function serve(folder, port, onListening, { missing = [], damaged = [], inject =
       return;
     }
     fs.stat(file, (statError, stat) => fs.readFile(file, (error, body) => {
-      if (!error && inject && file.endsWith('index.html'))
+      if (!error && inject && file.endsWith('.html'))
         body = Buffer.from(body.toString().replace('<head>', `<head><script>${inject}</script>`));
       if (error || statError) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');

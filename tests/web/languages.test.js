@@ -43,25 +43,24 @@ for (const [query, locale, lang, status, line] of [
   ['teacher.html?lang=fr', 'de-DE', 'fr', 'Tapez ou collez une leçon.', 'ligne 3: '],
   ['teacher.html', 'tr-TR', 'tr', 'Bir ders yazın veya yapıştırın.', '3. satır: '],
 ]) {
-  test(`the teacher's page ${query} in a ${locale} browser speaks ${lang}`, async () => {
+  test(web.named(`the teacher's page ${query} in a ${locale} browser speaks ${lang}`), async () => {
     const view = await web.openPage(session, { query, locale });
-    const page = view.page;
-    await page.waitForFunction((want) => document.getElementById('status').textContent === want, status,
-                               { timeout: 30000 });
-    assert.strictEqual(await page.evaluate(() => document.documentElement.lang), lang);
-    await page.fill('#lesson', 'name 2b\nspiel 1\nfactors 2 zehn\n');
-    const problem = page.locator('#problems li').first();
-    await page.locator('#problems li button').first().waitFor();
-    assert.strictEqual(await page.locator('#problems li').count(), 1);
-    assert.ok((await problem.textContent()).startsWith(line), await problem.textContent());
-    assert.strictEqual(await page.locator('#english').isHidden(), false);
-    await view.context.close();
+    await web.waitUntil(view, (want) => document.getElementById('status').textContent === want, status,
+                        'the teacher\'s page', 30000);
+    assert.strictEqual(await view.evaluate(() => document.documentElement.lang), lang);
+    await web.fill(view, '#lesson', 'name 2b\nspiel 1\nfactors 2 zehn\n');
+    await web.waitUntil(view, () => !!document.querySelector('#problems li button'), null, 'the problem');
+    const problems = await view.evaluate(() => [...document.querySelectorAll('#problems li')].map((li) => li.textContent));
+    assert.strictEqual(problems.length, 1);
+    assert.ok(problems[0].startsWith(line), problems[0]);
+    assert.strictEqual(await web.visible(view, '#english'), true);
+    await view.close();
   });
 }
 
 // The results at a session's end speak the game's language too: the page
 // shown over the game, the links and the files' names.
-test('a French session ends with French results', async () => {
+test(web.named('a French session ends with French results', { noTouch: 'clicks: the driver has no touch' }), async () => {
   const shots = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`,
                                    'wait', 'ticks 1', 'shot menu'], { options: ['--lang', 'fr'] });
   const view = await web.openPage(session, { device: 'tabletLandscape', query: '?lang=fr' });
@@ -69,15 +68,20 @@ test('a French session ends with French results', async () => {
   await web.tap(view, web.places.start);
   await web.waitForPicture(view, shots.menu, 'the French menu');
   await web.tap(view, web.places.exitCorner);
-  const frame = view.page.frameLocator('#results iframe');
-  await frame.locator('footer').waitFor({ timeout: 15000 });
-  assert.match(await frame.locator('body').textContent(), /Aucun jeu n’a été joué\./);
-  const links = view.page.locator('#results a[download]');
-  assert.deepStrictEqual(await links.allTextContents(),
+  // The frame's page, which no other origin may look into: read as the
+  // frame gets it.
+  await web.waitUntil(view, () => !!document.querySelector('#results iframe'), null, 'the results', 15000);
+  const shown = await view.evaluate(() => {
+    const page = new DOMParser().parseFromString(document.querySelector('#results iframe').srcdoc, 'text/html');
+    return { footer: !!page.querySelector('footer'), body: page.body.textContent };
+  });
+  assert.ok(shown.footer);
+  assert.match(shown.body, /Aucun jeu n’a été joué\./);
+  const links = await view.evaluate(() => Promise.all([...document.querySelectorAll('#results a[download]')].map(
+    async (a) => ({ text: a.textContent, name: a.download, body: await (await fetch(a.href)).text() }))));
+  assert.deepStrictEqual(links.map((link) => link.text),
                          ['Télécharger les résultats en page web', 'Télécharger le tableau (CSV)']);
-  const names = await links.evaluateAll((all) => all.map((a) => a.download));
-  assert.match(names[0], /^zottel-resultats-\d{4}-\d\d-\d\d\.html$/);
-  const page = await links.first().evaluate(async (a) => (await fetch(a.href)).text());
-  assert.match(page, /^<!doctype html>\n<html lang="fr">/);
-  await view.context.close();
+  assert.match(links[0].name, /^zottel-resultats-\d{4}-\d\d-\d\d\.html$/);
+  assert.match(links[0].body, /^<!doctype html>\n<html lang="fr">/);
+  await view.close();
 });

@@ -50,15 +50,7 @@ async function teacherPage(session) {
   return view;
 }
 
-// The lesson typed into the field, as the page sees typing.
-function fill(view, text) {
-  return view.evaluate((value) => {
-    const field = document.getElementById('lesson');
-    field.value = value;
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-  }, text);
-}
-
+const fill = (view, text) => web.fill(view, '#lesson', text);
 const problems = (view) => view.evaluate(
   () => [...document.querySelectorAll('#problems li')].map((li) => li.textContent));
 const shareShown = (view) => web.visible(view, '#share');

@@ -117,6 +117,15 @@ async function waitUntil(view, fn, arg, what, timeoutMs = 10000) {
   throw new Error(`the page never got to ${what}\n${view.log.slice(-5).join('\n')}`);
 }
 
+// Text typed into a field, as the page sees typing.
+function fill(view, selector, text) {
+  return view.evaluate(([where, value]) => {
+    const field = document.querySelector(where);
+    field.value = value;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, [selector, text]);
+}
+
 // The page's one line (what went wrong), once it shows.
 async function messageOf(view) {
   await waitUntil(view, () => !document.getElementById('message').hidden, null, 'a message', 15000);
@@ -240,5 +249,5 @@ async function padKey(view, key) {
 module.exports = {
   places, decodePng, headlessShots, headlessTrace, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
   shownPicture, differingPixels, waitForPicture, tap, click, tapElement, padKey, webDir, nativeZottel,
-  engine: engines.engine, named, box, visible, waitUntil, messageOf, sleep,
+  engine: engines.engine, named, box, visible, waitUntil, messageOf, fill, sleep,
 };
