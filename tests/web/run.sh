@@ -83,10 +83,13 @@ if [ -n "$measure" ]; then
   exit $failed
 fi
 start=$SECONDS
+sides=()
 for engine in "${engines[@]}"; do
   (run_in "$engine" side >"$work/$engine.log" 2>&1; echo $? >"$work/$engine.status") &
+  sides+=($!)
 done
-wait
+# (Not a plain wait: the sound server runs in the background too.)
+wait "${sides[@]}"
 for engine in "${engines[@]}"; do
   echo "== $engine: the tests side by side"
   cat "$work/$engine.log"
