@@ -6,8 +6,8 @@
 //  - the first picture after the page's load (median of 5 fresh loads);
 //  - CPU of all the browser's processes (what a task manager shows for the
 //    browser: its whole process tree; the X server and the sound server, which
-//    the other engines need here, said apart) while the program waits in the menu,
-//    music on (as it starts) and off (the options screen's music sign
+//    the other engines need here, said apart) while the program waits on the
+//    options screen, music on (as it starts) and off (its music sign
 //    clicked), 20 s after 35 s of settling: a song is recorded during its
 //    first quarter pass, which is not the steady state;
 //  - tap to screen change: a tap on the options screen's effects sign until
@@ -180,14 +180,32 @@ async function main() {
                 `first picture (the logo's first fade step): median ${median(firsts.map((f) => f[1])).toFixed(0)} ms ` +
                 `(${firsts.map((f) => f[1].toFixed(0)).join(', ')}; goal at most 500 ms)`);
 
+    // What the engine's own sound output costs: the page without the
+    // program (its script left out), an audio context at the page's
+    // settings playing silence through a worklet, after a click.
+    {
+      const view = await web.openPage(session, { missing: ['zottel.js'] });
+      await web.messageOf(view);
+      await view.click(5, 5);
+      const sound = await view.evaluate(async () => {
+        const context = new AudioContext({ latencyHint: 2048 / 44100, sampleRate: 44100 });
+        const code = 'registerProcessor("silence", class extends AudioWorkletProcessor { process() { return true; } });';
+        await context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+        new AudioWorkletNode(context, 'silence', { numberOfInputs: 0, outputChannelCount: [1] }).connect(context.destination);
+        await context.resume();
+        return `${context.state}, ${context.sampleRate} Hz, ${(context.baseLatency * context.sampleRate).toFixed(0)} frames`;
+      });
+      await web.sleep(5000);
+      const cpu = await cpuPercent(session, 20);
+      console.log(`No program, an audio context playing silence by a worklet (${sound}): ${cpu.total.toFixed(1)} % ` +
+                  `of one core over all browser processes (${cpu.parts})` + (cpu.outside ? `; outside the browser: ${cpu.outside}` : ''));
+      await view.close();
+    }
+
     for (const music of [false, true]) {
       const view = await web.openPage(session);
       await web.waitForPicture(view, reference.options, 'the options screen', 60000);
-      if (!music) {
-        await web.click(view, web.places.musicSign);
-        await web.sleep(300);
-      }
-      await web.click(view, web.places.start);
+      if (!music) await web.click(view, web.places.musicSign);
       await web.sleep(35000);
       const cpu = await cpuPercent(session, 20);
       const sound = await view.evaluate(() => {
@@ -202,7 +220,7 @@ async function main() {
         const b = Module.yieldCounts(), s = (performance.now() - t) / 1000;
         return `${((b.yields - a.yields) / s).toFixed(0)} yields/s, ${((b.short - a.short) / s).toFixed(0)} by message`;
       });
-      console.log(`Waiting in the menu, music ${music ? 'on ' : 'off'}: ${cpu.total.toFixed(1)} % of one core over all ` +
+      console.log(`Waiting on the options screen, music ${music ? 'on ' : 'off'}: ${cpu.total.toFixed(1)} % of one core over all ` +
                   `browser processes (${cpu.parts}; ${yields}; audio: ${sound}; goal at most ${music ? 4 : 2} %)` +
                   (cpu.outside ? `; outside the browser: ${cpu.outside}` : ''));
       await view.close();
