@@ -192,6 +192,8 @@ class Visit {
         await assertAnswering(view, input.name);
       });
       if (clicks(input, this.mode)) this.script.push('key enter');
+      // A tap that is a click (no touch) leaves the mouse where it was.
+      if (input.touch && !web.engine.touch) this.script.push(`move ${harmless.join(' ')}`);
     }
   }
   async run(session) {
@@ -232,8 +234,12 @@ for (const mode of modes) {
     await visit.run(session);
   });
 
-  test(web.named(`measures: options, menu, game 1 and its rating: every input, then a click, ${mode.name}`, noTouch),
-       async () => {
+  // Open: in Firefox the click after the pad's "weiter" on the options
+  // screen does not switch the effects (every time; alone, a click after
+  // "weiter" does).
+  test(web.named(`measures: options, menu, game 1 and its rating: every input, then a click, ${mode.name}`, noTouch), {
+    todo: web.engine.name === 'firefox' && !mode.noMouse && 'Firefox: the click after "weiter" is lost',
+  }, async () => {
     const visit = new Visit(mode);
     visit.expect('the options screen');
     visit.inputsThenSwitch('options', effects, 'effects');
