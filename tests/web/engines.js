@@ -261,11 +261,14 @@ const webkit = {
             log.splice(0, log.length, ...(await session.executeScript('return window.zottelConsole || []')));
             return result.value;
           },
-          // The window's shot cut to the element: the driver's own shot of
-          // the canvas came with its top rows black in the phone's window.
+          // The window's shot cut to the element (scrolled into the window
+          // first): the driver's own shot of the canvas came with its top
+          // rows black in the phone's window.
           async elementShot(selector) {
             return this.areaShot(await session.executeScript(
-              'const r = document.querySelector(arguments[0]).getBoundingClientRect();' +
+              'const e = document.querySelector(arguments[0]);' +
+              'e.scrollIntoView({ block: "nearest", inline: "nearest" });' +
+              'const r = e.getBoundingClientRect();' +
               'return { x: r.x, y: r.y, width: r.width, height: r.height };', selector));
           },
           async areaShot({ x, y, width, height }) {

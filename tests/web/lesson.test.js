@@ -82,12 +82,13 @@ test(web.named('the teacher\'s page shows each problem by its line and makes a l
                        'factors_2_5_10~numbers_1_to_10~experte:_factors_0_1_2_5_10~spiel_2~operations_*~' +
                        'factors_2_5_10~numbers_1_to_9');
     // Its QR code, as the screen shows it, reads back as the link.
-    await view.page.locator('#qr').waitFor();
+    await web.waitUntil(view, () => { const qr = document.getElementById('qr'); return !!qr && !qr.hidden; }, null,
+                        'the QR code');
     const qrFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zottel-web-qr-')), 'qr.png');
     fs.writeFileSync(qrFile, await view.elementShot('#qr'));
     const qrBox = await web.box(view, '#qr');
     assert.ok(qrBox.width >= 150 && qrBox.width === qrBox.height, JSON.stringify(qrBox));
-    assert.strictEqual(execFileSync('zbarimg', ['--quiet', '--raw', qrFile], { encoding: 'utf8' }), link + '\n');
+    assert.strictEqual(execFileSync('zbarimg', ['--quiet', '--raw', qrFile], { encoding: 'utf8' }), classLink + '\n');
     fs.rmSync(path.dirname(qrFile), { recursive: true, force: true });
     // The link starts the game with the lesson: the options screen comes.
     const reference = nativeRun(['wait', 'ticks 1', 'shot options']);
