@@ -184,8 +184,8 @@ async function main() {
     // program (its script left out), an audio context at the page's
     // settings playing silence through a worklet, after a click.
     {
-      const view = await web.openPage(session, { missing: ['zottel.js'] });
-      await web.messageOf(view);
+      const view = await web.openPage(session, { missing: ['zottel.js', 'zottel.js.gz'] });
+      await web.sleep(2000);
       await view.click(5, 5);
       const sound = await view.evaluate(async () => {
         const context = new AudioContext({ latencyHint: 2048 / 44100, sampleRate: 44100 });
