@@ -205,6 +205,8 @@ async function main() {
     for (const music of [false, true]) {
       const view = await web.openPage(session);
       await web.waitForPicture(view, reference.options, 'the options screen', 60000);
+      // A click on nothing lets the sound start (a browser asks for one).
+      await web.click(view, [300, 100]);
       if (!music) await web.click(view, web.places.musicSign);
       await web.sleep(35000);
       const cpu = await cpuPercent(session, 20);
