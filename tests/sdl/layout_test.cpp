@@ -11,6 +11,15 @@ struct FitCase {
     Rect Expected;
 };
 
+template <size_t N>
+void ExpectFits(const FitCase (&cases)[N], Scaling scaling) {
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Output.Width << "x" << c.Output.Height
+                                          << (c.SquarePixels ? " square" : " 4:3"));
+        EXPECT_EQ(FitPicture(c.Output, c.SquarePixels, scaling), c.Expected);
+    }
+}
+
 TEST(FitPicture, LargestWholeScaleCentredInBlack) {
     const FitCase cases[] = {
         // 4:3: 320 x 240 units per scale step.
@@ -28,11 +37,24 @@ TEST(FitPicture, LargestWholeScaleCentredInBlack) {
         {{300, 100}, false, {83, 0, 133, 100}},
         {{200, 300}, true, {0, 87, 200, 125}},
     };
-    for (const FitCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.Output.Width << "x" << c.Output.Height
-                                          << (c.SquarePixels ? " square" : " 4:3"));
-        EXPECT_EQ(FitPicture(c.Output, c.SquarePixels), c.Expected);
-    }
+    ExpectFits(cases, Scaling::Whole);
+}
+
+TEST(FitPicture, FillsWhereTheWholeScaleLeavesMoreThanASixth) {
+    const FitCase cases[] = {
+        // A phone upright (1170 wide): 3x would leave 210 of 1170 unused.
+        {{1170, 1668}, false, {0, 395, 1170, 877}},
+        // A tablet lying beside the pad: 5x leaves 216 of 1816, kept whole.
+        {{1816, 1640}, false, {108, 220, 1600, 1200}},
+        // Exactly five sixths stays whole, one pixel more fills.
+        {{1152, 864}, false, {96, 72, 960, 720}},
+        {{1153, 865}, false, {0, 0, 1153, 864}},
+        // Limited by the height: the fit's width counts, not the output's.
+        {{936, 700}, false, {1, 0, 933, 700}},
+        {{1000, 1000}, true, {20, 200, 960, 600}},
+        {{300, 100}, false, {83, 0, 133, 100}},
+    };
+    ExpectFits(cases, Scaling::Fill);
 }
 
 TEST(FitPicture, DegenerateOutputStillGivesAPixel) {
@@ -40,12 +62,13 @@ TEST(FitPicture, DegenerateOutputStillGivesAPixel) {
 }
 
 TEST(SharpStage, WholeMultiplesCoveringThePicture) {
-    // Horizontally the scale is whole, so only rows are ever smoothed; at 5x
-    // (1600 x 1200) the 4:3 stretch is whole too.
+    // At a whole scale only rows are smoothed; at 5x (1600 x 1200) the 4:3
+    // stretch is whole too. A filled picture is smoothed both ways.
     EXPECT_EQ(SharpStage({0, 0, 960, 720}), (Size{960, 800}));
     EXPECT_EQ(SharpStage({0, 0, 1600, 1200}), (Size{1600, 1200}));
     EXPECT_EQ(SharpStage({0, 0, 640, 400}), (Size{640, 400}));
     EXPECT_EQ(SharpStage({0, 0, 160, 120}), (Size{320, 200}));
+    EXPECT_EQ(SharpStage({0, 395, 1170, 877}), (Size{1280, 1000}));
 }
 
 struct PixelCase {

@@ -17,18 +17,21 @@ int CeilDiv(int a, int b) {
     return (a + b - 1) / b;
 }
 
+Size LargestFit(Size output, int shownHeight) {
+    if (output.Width * shownHeight <= output.Height * kPictureWidth)
+        return {output.Width, output.Width * shownHeight / kPictureWidth};
+    return {output.Height * kPictureWidth / shownHeight, output.Height};
+}
+
 }  // namespace
 
-Rect FitPicture(Size output, bool squarePixels) {
+Rect FitPicture(Size output, bool squarePixels, Scaling scaling) {
     const int shownHeight = ShownHeight(squarePixels);
-    Size size;
-    if (const int scale = WholeScale(output, squarePixels); scale >= 1) {
+    Size size = LargestFit(output, shownHeight);
+    const int scale = WholeScale(output, squarePixels);
+    // Filling: only where the whole scale is less than five sixths of the fit.
+    if (scale >= 1 && (scaling == Scaling::Whole || 6 * kPictureWidth * scale >= 5 * size.Width))
         size = {kPictureWidth * scale, shownHeight * scale};
-    } else if (output.Width * shownHeight <= output.Height * kPictureWidth) {
-        size = {output.Width, output.Width * shownHeight / kPictureWidth};
-    } else {
-        size = {output.Height * kPictureWidth / shownHeight, output.Height};
-    }
     size = {std::max(size.Width, 1), std::max(size.Height, 1)};
     return {(output.Width - size.Width) / 2, (output.Height - size.Height) / 2, size.Width,
             size.Height};

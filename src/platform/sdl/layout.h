@@ -31,10 +31,16 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// The picture at the largest whole scale that fits the output, centred, the
-// rest black. An output too small for scale 1 gets the largest fit that keeps
-// the aspect.
-Rect FitPicture(Size output, bool squarePixels);
+// How the picture takes the output. Whole: the largest whole scale. Fill
+// (the page, where screens come in any size): the largest fit that keeps the
+// aspect, where the whole scale would leave more than a sixth of its width
+// unused (a phone held upright: 3.66 device pixels a pixel instead of 3).
+enum class Scaling { Whole, Fill };
+
+// The picture at the largest whole scale that fits the output (or as
+// Scaling says), centred, the rest black. An output too small for scale 1
+// gets the largest fit that keeps the aspect.
+Rect FitPicture(Size output, bool squarePixels, Scaling scaling = Scaling::Whole);
 
 // The first, nearest-neighbour stage of the upscale: whole multiples of
 // 320 x 200 at least as large as the picture rectangle in both directions.

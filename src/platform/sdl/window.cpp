@@ -151,7 +151,7 @@ Size Window::OutputSize() const {
 
 void Window::Layout() {
     const Size output = OutputSize();
-    picture_ = FitPicture(output, squarePixels_);
+    picture_ = FitPicture(output, squarePixels_, Web::kInBrowser ? Scaling::Fill : Scaling::Whole);
     if (soft_) {
         softPicture_.Layout(output, picture_);
         return;
