@@ -23,7 +23,7 @@
       cannotRun: 'Zottel kann in diesem Browser nicht laufen: das Programm ließ sich nicht starten. Bitte die Seite neu laden; hilft das nicht, einen aktuellen Browser nehmen.',
       noPicture: 'Zottel kann in diesem Browser kein Bild zeigen: die Seite darf nicht zeichnen (WebGL und Canvas sind gesperrt). Bitte das Zeichnen für diese Seite erlauben oder einen anderen Browser nehmen.',
       ended: 'Zottel ist zu Ende. Zum Weiterspielen die Seite neu laden.',
-      cannotStart: 'Zottel kann so nicht starten: {what}',
+      cannotStart: 'Zottel kann so nicht starten.',
       errorCode: 'Zottel ist mit Fehler {code} beendet.',
       download: 'Aufnahme herunterladen',
       lessonDamaged: 'Die Lektion in der Adresse ist beschädigt: bitte den Link noch einmal kopieren.',
@@ -31,7 +31,9 @@
       results: 'Ergebnis', resultsPage: 'Ergebnis als Seite herunterladen', resultsTable: 'Tabelle (CSV) herunterladen',
       forTeachers: 'Für Lehrkräfte: eine Lektion schreiben', resultsFile: 'zottel-ergebnis',
       enter: 'weiter', fullscreen: 'Vollbild', padToggle: 'Ziffern zeigen oder verbergen', pad: 'Ziffern',
-      space: 'leer', spaceKey: 'Leertaste: die Stelle bleibt leer'
+      space: 'leer', spaceKey: 'Leertaste: die Stelle bleibt leer',
+      loading: 'Zottel lädt …', refused: 'Zottel kann so nicht starten: „{what}“ in der Adresse passt nicht.',
+      turnHint: 'Tipp: Quer gehalten wird das Bild größer.'
     },
     en: {
       noWasm: 'This browser cannot play Zottel: it lacks WebAssembly. A current browser (Firefox, Chrome, Safari, Edge) can.',
@@ -42,7 +44,7 @@
       cannotRun: 'Zottel cannot run in this browser: its program would not start. Please reload the page; if that does not help, use a current browser.',
       noPicture: 'Zottel cannot show its picture in this browser: the page may not draw (WebGL and canvas are blocked). Please allow drawing for this page or use another browser.',
       ended: 'Zottel has ended. Reload the page to play again.',
-      cannotStart: 'Zottel cannot start like this: {what}',
+      cannotStart: 'Zottel cannot start like this.',
       errorCode: 'Zottel ended with error {code}.',
       download: 'Download the recording',
       lessonDamaged: 'The lesson in the address is damaged: please copy the link again.',
@@ -50,7 +52,9 @@
       results: 'Results', resultsPage: 'Download the results as a page', resultsTable: 'Download the table (CSV)',
       forTeachers: 'For teachers: write a lesson', resultsFile: 'zottel-results',
       enter: 'next', fullscreen: 'Full screen', padToggle: 'Show or hide the digits', pad: 'Digits',
-      space: 'blank', spaceKey: 'Space: the place stays empty'
+      space: 'blank', spaceKey: 'Space: the place stays empty',
+      loading: 'Zottel is loading …', refused: 'Zottel cannot start like this: “{what}” in the address is not right.',
+      turnHint: 'Tip: held sideways, the picture gets bigger.'
     },
     fr: {
       noWasm: 'Ce navigateur ne peut pas lancer Zottel : il lui manque WebAssembly. Un navigateur récent (Firefox, Chrome, Safari, Edge) le peut.',
@@ -61,7 +65,7 @@
       cannotRun: 'Zottel ne peut pas fonctionner dans ce navigateur : son programme n’a pas pu démarrer. Merci de recharger la page ; si cela ne suffit pas, utilisez un navigateur récent.',
       noPicture: 'Zottel ne peut pas afficher son image dans ce navigateur : la page n’a pas le droit de dessiner (WebGL et canvas sont bloqués). Merci d’autoriser le dessin pour cette page ou d’utiliser un autre navigateur.',
       ended: 'Zottel est terminé. Rechargez la page pour rejouer.',
-      cannotStart: 'Zottel ne peut pas démarrer ainsi : {what}',
+      cannotStart: 'Zottel ne peut pas démarrer ainsi.',
       errorCode: 'Zottel s’est terminé avec l’erreur {code}.',
       download: 'Télécharger l’enregistrement',
       lessonDamaged: 'La leçon dans l’adresse est abîmée : merci de copier le lien à nouveau.',
@@ -69,7 +73,9 @@
       results: 'Résultats', resultsPage: 'Télécharger les résultats en page web', resultsTable: 'Télécharger le tableau (CSV)',
       forTeachers: 'Pour les enseignants : écrire une leçon', resultsFile: 'zottel-resultats',
       enter: 'suite', fullscreen: 'Plein écran', padToggle: 'Afficher ou masquer les chiffres', pad: 'Chiffres',
-      space: 'vide', spaceKey: 'Espace : la place reste vide'
+      space: 'vide', spaceKey: 'Espace : la place reste vide',
+      loading: 'Chargement de Zottel …', refused: 'Zottel ne peut pas démarrer ainsi : « {what} » dans l’adresse ne convient pas.',
+      turnHint: 'Astuce : tenu à l’horizontale, l’image est plus grande.'
     },
     es: {
       noWasm: 'Este navegador no puede jugar a Zottel: le falta WebAssembly. Un navegador actual (Firefox, Chrome, Safari, Edge) sí puede.',
@@ -80,7 +86,7 @@
       cannotRun: 'Zottel no puede funcionar en este navegador: su programa no pudo arrancar. Vuelve a cargar la página; si no sirve, usa un navegador actual.',
       noPicture: 'Zottel no puede mostrar su imagen en este navegador: la página no puede dibujar (WebGL y canvas están bloqueados). Permite dibujar a esta página o usa otro navegador.',
       ended: 'Zottel ha terminado. Vuelve a cargar la página para jugar otra vez.',
-      cannotStart: 'Zottel no puede empezar así: {what}',
+      cannotStart: 'Zottel no puede empezar así.',
       errorCode: 'Zottel terminó con el error {code}.',
       download: 'Descargar la grabación',
       lessonDamaged: 'La lección de la dirección está dañada: vuelve a copiar el enlace.',
@@ -88,7 +94,9 @@
       results: 'Resultados', resultsPage: 'Descargar los resultados como página', resultsTable: 'Descargar la tabla (CSV)',
       forTeachers: 'Para docentes: escribir una lección', resultsFile: 'zottel-resultados',
       enter: 'seguir', fullscreen: 'Pantalla completa', padToggle: 'Mostrar u ocultar las cifras', pad: 'Cifras',
-      space: 'vacío', spaceKey: 'Espacio: la casilla queda vacía'
+      space: 'vacío', spaceKey: 'Espacio: la casilla queda vacía',
+      loading: 'Cargando Zottel …', refused: 'Zottel no puede empezar así: «{what}» en la dirección no es correcto.',
+      turnHint: 'Consejo: en horizontal, la imagen se ve más grande.'
     },
     it: {
       noWasm: 'Questo browser non può giocare a Zottel: gli manca WebAssembly. Un browser aggiornato (Firefox, Chrome, Safari, Edge) può farlo.',
@@ -99,7 +107,7 @@
       cannotRun: 'Zottel non può funzionare in questo browser: il suo programma non è partito. Ricarica la pagina; se non basta, usa un browser aggiornato.',
       noPicture: 'Zottel non può mostrare la sua immagine in questo browser: la pagina non può disegnare (WebGL e canvas sono bloccati). Consenti a questa pagina di disegnare o usa un altro browser.',
       ended: 'Zottel è finito. Ricarica la pagina per giocare ancora.',
-      cannotStart: 'Zottel non può partire così: {what}',
+      cannotStart: 'Zottel non può partire così.',
       errorCode: 'Zottel è terminato con l’errore {code}.',
       download: 'Scarica la registrazione',
       lessonDamaged: 'La lezione nell’indirizzo è danneggiata: copia di nuovo il link.',
@@ -107,7 +115,9 @@
       results: 'Risultati', resultsPage: 'Scarica i risultati come pagina', resultsTable: 'Scarica la tabella (CSV)',
       forTeachers: 'Per gli insegnanti: scrivere una lezione', resultsFile: 'zottel-risultati',
       enter: 'avanti', fullscreen: 'Schermo intero', padToggle: 'Mostra o nascondi le cifre', pad: 'Cifre',
-      space: 'vuoto', spaceKey: 'Spazio: la casella resta vuota'
+      space: 'vuoto', spaceKey: 'Spazio: la casella resta vuota',
+      loading: 'Caricamento di Zottel …', refused: 'Zottel non può partire così: «{what}» nell’indirizzo non va bene.',
+      turnHint: 'Suggerimento: in orizzontale l’immagine è più grande.'
     },
     nl: {
       noWasm: 'Deze browser kan Zottel niet spelen: WebAssembly ontbreekt. Een recente browser (Firefox, Chrome, Safari, Edge) kan het wel.',
@@ -118,7 +128,7 @@
       cannotRun: 'Zottel kan niet werken in deze browser: het programma wilde niet starten. Laad de pagina opnieuw; helpt dat niet, gebruik dan een recente browser.',
       noPicture: 'Zottel kan in deze browser geen beeld tonen: de pagina mag niet tekenen (WebGL en canvas zijn geblokkeerd). Sta tekenen voor deze pagina toe of gebruik een andere browser.',
       ended: 'Zottel is afgelopen. Laad de pagina opnieuw om verder te spelen.',
-      cannotStart: 'Zottel kan zo niet starten: {what}',
+      cannotStart: 'Zottel kan zo niet starten.',
       errorCode: 'Zottel is gestopt met fout {code}.',
       download: 'Opname downloaden',
       lessonDamaged: 'De les in het adres is beschadigd: kopieer de link nog een keer.',
@@ -126,7 +136,9 @@
       results: 'Resultaten', resultsPage: 'Resultaten downloaden als pagina', resultsTable: 'Tabel (CSV) downloaden',
       forTeachers: 'Voor leerkrachten: een les schrijven', resultsFile: 'zottel-resultaten',
       enter: 'verder', fullscreen: 'Volledig scherm', padToggle: 'Cijfers tonen of verbergen', pad: 'Cijfers',
-      space: 'leeg', spaceKey: 'Spatie: de plek blijft leeg'
+      space: 'leeg', spaceKey: 'Spatie: de plek blijft leeg',
+      loading: 'Zottel wordt geladen …', refused: 'Zottel kan zo niet starten: „{what}” in het adres klopt niet.',
+      turnHint: 'Tip: dwars gehouden wordt het beeld groter.'
     },
     pl: {
       noWasm: 'Ta przeglądarka nie uruchomi Zottela: brakuje jej WebAssembly. Aktualna przeglądarka (Firefox, Chrome, Safari, Edge) to potrafi.',
@@ -137,7 +149,7 @@
       cannotRun: 'Zottel nie może działać w tej przeglądarce: jego program nie wystartował. Odśwież stronę; jeśli to nie pomoże, użyj aktualnej przeglądarki.',
       noPicture: 'Zottel nie może pokazać obrazu w tej przeglądarce: strona nie może rysować (WebGL i canvas są zablokowane). Zezwól tej stronie na rysowanie lub użyj innej przeglądarki.',
       ended: 'Zottel się skończył. Odśwież stronę, aby grać dalej.',
-      cannotStart: 'Zottel nie może tak wystartować: {what}',
+      cannotStart: 'Zottel nie może tak wystartować.',
       errorCode: 'Zottel zakończył się błędem {code}.',
       download: 'Pobierz nagranie',
       lessonDamaged: 'Lekcja w adresie jest uszkodzona: skopiuj link jeszcze raz.',
@@ -145,7 +157,9 @@
       results: 'Wyniki', resultsPage: 'Pobierz wyniki jako stronę', resultsTable: 'Pobierz tabelę (CSV)',
       forTeachers: 'Dla nauczycieli: napisz lekcję', resultsFile: 'zottel-wyniki',
       enter: 'dalej', fullscreen: 'Pełny ekran', padToggle: 'Pokaż lub ukryj cyfry', pad: 'Cyfry',
-      space: 'puste', spaceKey: 'Spacja: miejsce zostaje puste'
+      space: 'puste', spaceKey: 'Spacja: miejsce zostaje puste',
+      loading: 'Ładowanie Zottela …', refused: 'Zottel nie może tak wystartować: „{what}” w adresie jest niepoprawne.',
+      turnHint: 'Wskazówka: w poziomie obraz jest większy.'
     },
     tr: {
       noWasm: 'Bu tarayıcı Zottel’i oynatamıyor: WebAssembly desteği yok. Güncel bir tarayıcı (Firefox, Chrome, Safari, Edge) oynatabilir.',
@@ -156,7 +170,7 @@
       cannotRun: 'Zottel bu tarayıcıda çalışamıyor: programı başlatılamadı. Lütfen sayfayı yeniden yükleyin; işe yaramazsa güncel bir tarayıcı kullanın.',
       noPicture: 'Zottel bu tarayıcıda görüntü gösteremiyor: sayfanın çizim yapmasına izin verilmiyor (WebGL ve canvas engelli). Lütfen bu sayfaya çizim izni verin veya başka bir tarayıcı kullanın.',
       ended: 'Zottel bitti. Yeniden oynamak için sayfayı yeniden yükleyin.',
-      cannotStart: 'Zottel böyle başlayamıyor: {what}',
+      cannotStart: 'Zottel böyle başlayamıyor.',
       errorCode: 'Zottel {code} hatasıyla kapandı.',
       download: 'Kaydı indir',
       lessonDamaged: 'Adresteki ders bozuk: lütfen bağlantıyı yeniden kopyalayın.',
@@ -164,7 +178,9 @@
       results: 'Sonuçlar', resultsPage: 'Sonuçları sayfa olarak indir', resultsTable: 'Tabloyu indir (CSV)',
       forTeachers: 'Öğretmenler için: bir ders yazın', resultsFile: 'zottel-sonuclar',
       enter: 'devam', fullscreen: 'Tam ekran', padToggle: 'Rakamları göster veya gizle', pad: 'Rakamlar',
-      space: 'boş', spaceKey: 'Boşluk: yer boş kalır'
+      space: 'boş', spaceKey: 'Boşluk: yer boş kalır',
+      loading: 'Zottel yükleniyor …', refused: 'Zottel böyle başlayamıyor: adresteki “{what}” doğru değil.',
+      turnHint: 'İpucu: yan tutulunca resim büyür.'
     },
     pt: {
       noWasm: 'Este navegador não consegue rodar o Zottel: falta o WebAssembly. Um navegador atual (Firefox, Chrome, Safari, Edge) consegue.',
@@ -175,7 +191,7 @@
       cannotRun: 'Zottel não pode funcionar neste navegador: o programa não conseguiu iniciar. Recarregue a página; se não resolver, use um navegador atual.',
       noPicture: 'Zottel não consegue mostrar a imagem neste navegador: a página não pode desenhar (WebGL e canvas estão bloqueados). Permita que esta página desenhe ou use outro navegador.',
       ended: 'Zottel terminou. Recarregue a página para jogar de novo.',
-      cannotStart: 'Zottel não pode começar assim: {what}',
+      cannotStart: 'Zottel não pode começar assim.',
       errorCode: 'Zottel terminou com o erro {code}.',
       download: 'Baixar a gravação',
       lessonDamaged: 'A lição no endereço está danificada: copie o link de novo.',
@@ -183,7 +199,9 @@
       results: 'Resultados', resultsPage: 'Baixar os resultados como página', resultsTable: 'Baixar a tabela (CSV)',
       forTeachers: 'Para professores: escrever uma lição', resultsFile: 'zottel-resultados',
       enter: 'seguir', fullscreen: 'Tela cheia', padToggle: 'Mostrar ou esconder os algarismos', pad: 'Algarismos',
-      space: 'vazio', spaceKey: 'Espaço: a casa fica vazia'
+      space: 'vazio', spaceKey: 'Espaço: a casa fica vazia',
+      loading: 'Carregando Zottel …', refused: 'Zottel não pode começar assim: “{what}” no endereço não está certo.',
+      turnHint: 'Dica: na horizontal, a imagem fica maior.'
     }
   };
 
@@ -208,9 +226,31 @@
   label('pad-toggle', 'padToggle');
   document.getElementById('pad').setAttribute('aria-label', text('pad'));
 
+  // Something moves from the first moment on (index.html), until the
+  // program shows its first frame or the page has something to say.
+  var loading = document.getElementById('loading');
+  document.getElementById('loading-line').textContent = text('loading');
+
   function say(line) {
     message.textContent = line;
     message.hidden = false;
+    loading.hidden = true;
+    window.zottelPage = true;
+  }
+
+  // The program's complaint at the start, in the page's words: the setting
+  // of the address it refused, if it names one; its own line (English, as
+  // on the desktop) below, for whoever fixes the link.
+  function sayRefusal(complaint) {
+    var option = /^--([a-z-]+)/.exec(complaint);
+    var value = option && new URLSearchParams(location.search).get(option[1]);
+    if (value && value.length > 40) value = value.slice(0, 40) + '…';
+    say(value === null ? text('cannotStart') : text('refused', option[1] + (value ? '=' + value : '')));
+    var detail = document.createElement('small');
+    detail.lang = 'en';
+    detail.textContent = complaint;
+    message.appendChild(document.createElement('br'));
+    message.appendChild(detail);
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -272,6 +312,47 @@
               (navigator.maxTouchPoints || 0) > 0;
   var padShown = touch;
   var remeasuring = false;
+  var stage = document.getElementById('stage');
+
+  // The canvas box in whole device pixels, on device pixels: a box of
+  // 1045.85 device pixels for a drawing buffer of 1045 (a side panel of
+  // fractional width) is scaled once more by the browser and soft. SDL
+  // makes its buffer from the box's CSS size, cut to whole CSS pixels, times
+  // the device's ratio: so the box is whole in both.
+  function wholeLength(css, ratio) {
+    for (var length = Math.floor(css); length > 0 && length > css - 64; length--)
+      if (length * ratio % 1 === 0) return length;
+    return Math.max(1, Math.floor(css));
+  }
+
+  function fitCanvas() {
+    var ratio = window.devicePixelRatio || 1;
+    var room = stage.getBoundingClientRect();
+    var width = wholeLength(room.width, ratio), height = wholeLength(room.height, ratio);
+    var left = Math.floor((room.left + (room.width - width) / 2) * ratio) / ratio - room.left;
+    var top = Math.floor((room.top + (room.height - height) / 2) * ratio) / ratio - room.top;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.style.left = Math.max(0, left) + 'px';
+    canvas.style.top = Math.max(0, top) + 'px';
+    showTurnHint(room);
+  }
+
+  // A phone held upright shows the picture smaller than it would lying:
+  // a hint says so, in the black under the picture, and nothing more.
+  var turnHint = document.getElementById('turn-hint');
+  turnHint.textContent = text('turnHint');
+  function showTurnHint(room) {
+    var aspect = /(^|[?&])square-pixels(=|&|$)/.test(location.search) ? 320 / 200 : 320 / 240;
+    var upright = Math.min(room.width, room.height * aspect);
+    var besidePad = (padShown ? document.getElementById('pad').offsetWidth : 104) + 16;
+    var lying = Math.min(innerHeight - besidePad, innerWidth * aspect);
+    var below = (room.height - upright / aspect) / 2;
+    turnHint.hidden = !(touch && innerHeight > innerWidth && lying >= 1.25 * upright && below >= 48);
+  }
+  fitCanvas();
+  // Before SDL's own listener, which reads the box.
+  window.addEventListener('resize', fitCanvas, { capture: true });
 
   function remeasure() {
     if (remeasuring) return;
@@ -279,6 +360,8 @@
     window.dispatchEvent(new Event('resize'));
     remeasuring = false;
   }
+  // The stage changes without the window too (the pad, full screen).
+  if (window.ResizeObserver) new ResizeObserver(remeasure).observe(stage);
 
   function showPad(shown) {
     padShown = shown;
@@ -459,15 +542,18 @@
       timing.exitCode = code;
       if (code === 0) say(text('ended'));
       else if (noPicture) say(text('noPicture'));
-      else say(lastError ? text('cannotStart', lastError.replace(/^zottel: /, '')) :
-               text('errorCode', '', code));
+      else if (lastError) sayRefusal(lastError.replace(/^zottel: /, ''));
+      else say(text('errorCode', '', code));
       offerRecording();
       offerResults();
     },
     onNoPicture: function () { noPicture = true; },
     onFrame: function (lit) {
       var now = performance.now();
-      if (!timing.firstFrameMs) timing.firstFrameMs = now;
+      if (!timing.firstFrameMs) {
+        timing.firstFrameMs = now;
+        loading.hidden = true;
+      }
       if (lit && !timing.firstPictureMs) timing.firstPictureMs = now;
       timing.frames++;
       timing.frameTimes.push(now);
@@ -518,4 +604,5 @@
     var worker = !window.zottelLoad || window.zottelLoad.unpacks ? 'sw.js' : 'sw.js?unpacked';
     navigator.serviceWorker.register(worker).catch(function () {});
   }
+  window.zottelPage = true;
 })();

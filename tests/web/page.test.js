@@ -23,6 +23,7 @@ test(web.named('measures: the page shows the logo, then a tap on "start" reaches
                                        `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1', 'shot menu']);
   const view = await web.openPage(session, { device: 'phonePortrait' });
   await web.waitForPicture(view, logo, 'the logo');
+  assert.strictEqual(await web.visible(view, '#loading'), false, 'the loading sign stays over the picture');
   // The fade in has 17 steps, each waiting for a retrace of its own: the
   // page shows most of them, not just the first and the last.
   const frames = await view.evaluate(() => zottelTiming.frames);
@@ -103,19 +104,28 @@ test(web.named('keys of a physical keyboard reach the program'), async () => {
 });
 
 // The picture at the largest whole scale, centred, 4:3 unless square pixels
-// are asked for in the address; the pad beside or below it, never on it,
-// keys of at least 48 CSS pixels, and it can be hidden.
-for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tabletLandscape', '', 240],
-                                             ['tabletLandscape', '?square-pixels', 200]]) {
-  test(web.named(`layout: ${device} ${query || '4:3'}`), async () => {
-    const view = await web.openPage(session, { device, query });
+// are asked for in the address, or filling the width where the whole scale
+// leaves more than a sixth of it (a phone upright); sharp, every device
+// pixel as the program draws it, in a canvas box of whole device pixels
+// (also beside a side panel of fractional width); the pad beside or below
+// it, never on it, keys of at least 48 CSS pixels, and it can be hidden.
+const fractionalSide = `document.head.insertAdjacentHTML('beforeend', '<style>#side { padding: 8.3px }</style>');`;
+for (const [device, query, shownHeight, fills, inject] of [
+  ['phonePortrait', '', 240, true, ''], ['tabletLandscape', '', 240, false, ''],
+  ['tabletLandscape', '?square-pixels', 200, false, ''], ['tabletLandscape', '', 240, false, fractionalSide]]) {
+  test(web.named(`layout: ${device} ${query || '4:3'}${inject ? ', a side panel of fractional width' : ''}`), async () => {
+    const view = await web.openPage(session, { device, query, inject });
     await web.waitForPicture(view, options, 'the options screen');
     // Shown at first on a touch device; an engine that emulates none shows it here.
     if (!(await web.visible(view, '#pad'))) await web.tapElement(view, '#pad-toggle');
     const r = await web.pictureRect(view);
-    assert.strictEqual(r.h * 320, r.w * shownHeight);
-    assert.ok(r.w + 320 > r.canvas[0] || r.h + shownHeight > r.canvas[1], 'not the largest whole scale');
+    assert.ok(Math.abs(r.h * 320 - r.w * shownHeight) < 320, `a picture of ${r.w} x ${r.h}`);
+    if (fills) assert.strictEqual(r.w, r.canvas[0], 'the picture does not fill the width');
+    else assert.ok(r.whole && (r.w + 320 > r.canvas[0] || r.h + shownHeight > r.canvas[1]), 'not the largest whole scale');
     assert.ok(Math.abs(2 * r.x + r.w - r.canvas[0]) <= 1 && Math.abs(2 * r.y + r.h - r.canvas[1]) <= 1, 'not centred');
+    for (const [name, length] of [['left', r.box.x], ['top', r.box.y], ['width', r.box.width], ['height', r.box.height]])
+      assert.ok(Math.abs(length * view.dpr - Math.round(length * view.dpr)) < 0.01, `the canvas's ${name} is ${length} CSS px`);
+    assert.deepStrictEqual(await web.sharpProblems(view, options), []);
     const picture = {
       x: r.box.x + r.x / view.dpr, y: r.box.y + r.y / view.dpr, width: r.w / view.dpr, height: r.h / view.dpr,
     };
@@ -124,6 +134,15 @@ for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tablet
       const k = b.getBoundingClientRect();
       return { x: k.x, y: k.y, width: k.width, height: k.height };
     }));
+    // Held upright, a phone's picture is smaller than lying: a hint (where
+    // the page knows the device for a phone) in the black under it.
+    const hint = await web.box(view, '#turn-hint');
+    if (await web.visible(view, '#turn-hint')) {
+      assert.ok(fills, 'a hint to turn a device that shows the picture as large as it can');
+      assert.ok(hint.y >= picture.y + picture.height && hint.y + hint.height <= r.box.y + r.box.height, 'the hint is not under the picture');
+    } else {
+      assert.ok(!fills || web.engine.name !== 'chromium', 'no hint to turn the phone');
+    }
     assert.strictEqual(keys.length, 12);
     for (const key of keys) {
       assert.ok(key.width >= 48 && key.height >= 48, `a key of ${key.width} x ${key.height}`);
@@ -136,6 +155,7 @@ for (const [device, query, shownHeight] of [['phonePortrait', '', 240], ['tablet
     await web.tapElement(view, '#pad-toggle');
     assert.strictEqual(await web.visible(view, '#pad'), false);
     await web.waitForPicture(view, options, 'the options screen with the pad hidden');
+    assert.deepStrictEqual(await web.sharpProblems(view, options), [], 'with the pad hidden');
     await view.close();
   });
 }
@@ -231,9 +251,42 @@ test(web.named('parameters that are not the game\'s are left out and named in th
   await view.close();
 });
 
-test(web.named('an option the program refuses ends the run with its message on the page'), async () => {
-  const view = await web.openPage(session, { query: '?seed=x' });
-  assert.match(await messageOf(view), /--seed needs a whole number/);
+// In the page's words and language; the program's own line below them.
+test(web.named('an option the program refuses ends the run with a line naming it'), async () => {
+  for (const [query, words] of [['?seed=x', /^Zottel kann so nicht starten: „seed=x“ in der Adresse passt nicht\./],
+                                ['?lang=fr&seed=x', /^Zottel ne peut pas démarrer ainsi : « seed=x » dans l’adresse/]]) {
+    const view = await web.openPage(session, { query });
+    const line = await messageOf(view);
+    assert.match(line, words);
+    assert.match(line, /--seed needs a whole number/);
+    await view.close();
+  }
+});
+
+// page.js is the page's only script that says anything: when it does not
+// come, or cannot run, index.html's own lines say so.
+test(web.named('the page says so when its script cannot be loaded or run'), async () => {
+  for (const [options, words] of [[{ missing: ['page.js'] }, /^Zottel konnte nicht geladen werden\./],
+                                  [{ inject: 'window.URLSearchParams = undefined;', locale: 'fr-FR' },
+                                   /^Zottel n’a pas pu être chargé\./]]) {
+    const view = await web.openPage(session, options);
+    assert.match(await messageOf(view), words);
+    assert.strictEqual(await web.visible(view, '#loading'), false);
+    await view.close();
+  }
+});
+
+// From the first moment: the program's own download is held here for good.
+test(web.named('a download that stalls shows that the game is loading'), async () => {
+  const stall = `const fetchFile = window.fetch;
+    window.fetch = (file, options) => /zottel\.wasm/.test(file) ? new Promise(() => {}) : fetchFile(file, options);`;
+  const view = await web.openPage(session, { inject: stall, locale: 'en-GB' });
+  for (const after of [0, 1500]) {
+    await web.sleep(after);
+    assert.strictEqual(await web.visible(view, '#loading'), true, `no loading sign after ${after} ms`);
+  }
+  assert.strictEqual(await view.evaluate(() => document.getElementById('loading').textContent), 'Zottel is loading …');
+  assert.strictEqual(await web.visible(view, '#message'), false);
   await view.close();
 });
 

@@ -137,15 +137,19 @@ function sleep(ms) {
 }
 
 // Where the program puts the picture inside the canvas (device pixels): the
-// largest whole scale that fits, centred.
+// largest whole scale that fits, centred; the largest fit instead where the
+// whole scale is less than five sixths of it.
 async function pictureRect(view) {
   const where = await box(view, '#canvas');
   const size = await view.evaluate(() => [canvas.width, canvas.height]);
   const shown = view.squarePixels ? 200 : 240;
   const scale = Math.floor(Math.min(size[0] / 320, size[1] / shown));
-  if (scale < 1) throw new Error(`canvas ${size} too small for a whole scale`);
-  const w = 320 * scale, h = shown * scale;
-  return { box: where, canvas: size, scale, x: Math.floor((size[0] - w) / 2), y: Math.floor((size[1] - h) / 2), w, h };
+  let [w, h] = size[0] * shown <= size[1] * 320 ? [size[0], Math.floor(size[0] * shown / 320)] :
+    [Math.floor(size[1] * 320 / shown), size[1]];
+  const whole = scale >= 1 && 6 * 320 * scale >= 5 * w;
+  if (whole) [w, h] = [320 * scale, shown * scale];
+  if (w < 320) throw new Error(`canvas ${size} too small for the picture`);
+  return { box: where, canvas: size, whole, x: Math.floor((size[0] - w) / 2), y: Math.floor((size[1] - h) / 2), w, h };
 }
 
 // The page coordinates (CSS pixels) of a picture pixel: a whole number inside
@@ -168,7 +172,7 @@ async function pagePoint(view, [px, py]) {
 }
 
 // The picture as the page shows it, read back as 320 x 200 RGB: the middle
-// of each shown pixel. Only a whole-scale picture is read back exactly.
+// of each shown pixel (never blended: the upscale blends only at seams).
 // With rows [top, bottom) only those are read (the others stay black): a
 // smaller shot, sooner there.
 async function shownPicture(view, rows = null) {
@@ -196,6 +200,52 @@ async function shownPicture(view, rows = null) {
     }
   }
   return { width: 320, height: 200, rgb };
+}
+
+// For each device pixel along one side of the picture, the picture pixels
+// the program's upscale reads there: the nearest neighbour to a whole
+// multiple of the picture (k device pixels a pixel), then one linear step
+// to the picture's size, which reads two neighbouring texels unless a device
+// pixel's middle falls on one (t = (d + 0.5) K / length - 0.5, exact).
+function upscaleReads(length, pixels) {
+  const k = Math.max(1, Math.ceil(length / pixels)), K = k * pixels;
+  return Array.from({ length }, (_, d) => {
+    const numerator = (2 * d + 1) * K - length;  // t times 2 length
+    const t = Math.floor(numerator / (2 * length));
+    const first = Math.min(pixels - 1, Math.floor(t / k));
+    if (numerator % (2 * length) === 0) return [first, first];
+    return [first, Math.min(pixels - 1, Math.floor(Math.min(K - 1, t + 1) / k))];
+  });
+}
+
+// The picture compared at full resolution, every device pixel of it: the
+// canvas shown in exactly its drawing buffer's pixels, each where the
+// program's upscale reads one picture pixel exactly its colour, and where it
+// blends two, a colour between theirs. A browser that scales the box once
+// more (a box of fractional device pixels) blends where the program does not.
+async function sharpProblems(view, expected) {
+  const r = await pictureRect(view);
+  const png = decodePng(await view.elementShot('#canvas'));
+  if (png.width !== r.canvas[0] || png.height !== r.canvas[1])
+    return [`the canvas shows ${png.width} x ${png.height} device pixels for a buffer of ${r.canvas.join(' x ')}`];
+  const columns = upscaleReads(r.w, 320), rows = upscaleReads(r.h, 200);
+  const problems = [];
+  for (let y = 0; y < r.h && problems.length < 5; ++y) {
+    for (let x = 0; x < r.w && problems.length < 5; ++x) {
+      const at = ((r.y + y) * png.width + r.x + x) * 3;
+      const read = [];
+      for (const py of new Set(rows[y])) for (const px of new Set(columns[x])) read.push((py * 320 + px) * 3);
+      for (let c = 0; c < 3; ++c) {
+        const values = read.map((i) => expected.rgb[i + c]);
+        if (png.rgb[at + c] < Math.min(...values) || png.rgb[at + c] > Math.max(...values)) {
+          problems.push(`device pixel (${x}, ${y}) of the picture is ${[...png.rgb.subarray(at, at + 3)]}, ` +
+                        `reading picture pixels ${columns[x]} x ${rows[y]}`);
+          break;
+        }
+      }
+    }
+  }
+  return problems;
 }
 
 function differingPixels(a, b) {
@@ -248,6 +298,6 @@ async function padKey(view, key) {
 
 module.exports = {
   places, decodePng, headlessShots, headlessTrace, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
-  shownPicture, differingPixels, waitForPicture, tap, click, tapElement, padKey, webDir, nativeZottel,
+  shownPicture, sharpProblems, differingPixels, waitForPicture, tap, click, tapElement, padKey, webDir, nativeZottel,
   engine: engines.engine, named, box, visible, waitUntil, messageOf, fill, sleep,
 };
