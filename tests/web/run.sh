@@ -5,7 +5,9 @@
 # package-lock.json), the last two on a virtual X display and with a private
 # sound server, against the built folder served on 127.0.0.1.
 # Usage: tests/web/run.sh [--measure] [BUILT_FOLDER]; ZOTTEL_ENGINES chooses
-# the engines (default "chromium firefox webkit"). --measure runs measure.js
+# the engines (default "chromium firefox"; "chromium firefox webkit" adds
+# WebKitGTK, which passes its tests but on a fresh clone lost its browser
+# once mid-run: on request until that is understood). --measure runs measure.js
 # in each instead of the tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,7 +38,7 @@ unset NODE_OPTIONS
 # file a process: WEB_TEST_PARALLEL files at a time in each engine (default
 # a sixth of the cores, 1 to 4). WebKit's MiniBrowsers each have an X
 # display of their own (engines.js), Firefox the one of its engine's run.
-engines=(${ZOTTEL_ENGINES:-chromium firefox webkit})
+engines=(${ZOTTEL_ENGINES:-chromium firefox})
 parallel=${WEB_TEST_PARALLEL:-$(($(nproc) / 6 > 4 ? 4 : ($(nproc) / 6 < 1 ? 1 : $(nproc) / 6)))}
 cd "$here"
 work=$(mktemp -d)
@@ -45,15 +47,19 @@ trap 'stop_sound_server; rm -rf "$work"' EXIT
 
 # In one engine: one kind of its tests, "side" (side by side) or
 # "measures" (one at a time), or the measuring script.
+# A test that hangs (a driver waiting for a browser that died) fails after
+# ten minutes, and a phase that still does not end is stopped after forty,
+# instead of holding the run.
 in_engine() {
-  local engine=$1 kind=$2
+  local engine=$1 kind=$2 limit=--test-timeout=600000
+  local stop=(timeout --kill-after=30 2400)
   if [ -n "$measure" ]; then
     ZOTTEL_ENGINE=$engine node ./measure.js "$ZOTTEL_WEB_DIR"
   elif [ "$kind" = side ]; then
     # (A pattern that matches node's own root test, "<root>", would select all.)
-    ZOTTEL_ENGINE=$engine node --test --test-concurrency="$parallel" --test-name-pattern='^(?!measures: )[^<]' ./*.test.js
+    ZOTTEL_ENGINE=$engine "${stop[@]}" node --test "$limit" --test-concurrency="$parallel" --test-name-pattern='^(?!measures: )[^<]' ./*.test.js
   else
-    ZOTTEL_ENGINE=$engine node --test --test-concurrency=1 --test-name-pattern='^measures: ' ./*.test.js
+    ZOTTEL_ENGINE=$engine "${stop[@]}" node --test "$limit" --test-concurrency=1 --test-name-pattern='^measures: ' ./*.test.js
   fi
 }
 
