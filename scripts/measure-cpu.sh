@@ -40,15 +40,26 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-bench() {  # TREE OUT
-  g++ -std=c++20 -O2 -I"$1/src" bench/music_bench.cpp "$1/build/release/src/libzottel_platform.a" \
-    $(pkg-config --cflags --libs adplug) -o "$2"
+# The bench as it was before songs were checked once (d70d243) builds
+# against trees older than that; this tree's bench against this tree.
+bench_source() {  # TREE
+  if git -C "$1" merge-base --is-ancestor d70d243 HEAD 2>/dev/null; then
+    cat bench/music_bench.cpp
+  else
+    git show d70d243~1:bench/music_bench.cpp
+  fi
 }
-bench "$before" "$work/bench-before"
-bench "$after" "$work/bench-after"
+bench() {  # TREE OUT
+  bench_source "$1" >"$2.cpp"
+  local libs=("$1/build/release/src/libzottel_platform.a")
+  [ -f "$1/build/release/src/libzottel_output.a" ] && libs+=("$1/build/release/src/libzottel_output.a")
+  g++ -std=c++20 -O2 -I"$1/src" "$2.cpp" "${libs[@]}" $(pkg-config --cflags --libs adplug libpng) -o "$2"
+}
 
 only=${MEASURE_ONLY:-}
 if [ "$only" != desktop ]; then
+bench "$before" "$work/bench-before"
+bench "$after" "$work/bench-after"
 echo "== music_bench (CPU per second of audio; heap above the empty stream)"
 for song in "$after"/build/release/data/Zottel*.CMF; do
   for which in before after; do
