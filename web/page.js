@@ -235,6 +235,7 @@
     message.textContent = line;
     message.hidden = false;
     loading.hidden = true;
+    document.getElementById('turn-hint').hidden = true;
     window.zottelPage = true;
   }
 
@@ -348,7 +349,7 @@
     var besidePad = (padShown ? document.getElementById('pad').offsetWidth : 104) + 16;
     var lying = Math.min(innerHeight - besidePad, innerWidth * aspect);
     var below = (room.height - upright / aspect) / 2;
-    turnHint.hidden = !(touch && innerHeight > innerWidth && lying >= 1.25 * upright && below >= 48);
+    turnHint.hidden = !(message.hidden && touch && innerHeight > innerWidth && lying >= 1.25 * upright && below >= 48);
   }
   fitCanvas();
   // Before SDL's own listener, which reads the box.

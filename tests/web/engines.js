@@ -101,7 +101,7 @@ const chromium = {
   name: 'chromium',
   touch: true,
   offlineSwitch: true,
-  async launch(extraArgs, { webgl }) {
+  async launch(extraArgs, { webgl, scripts }) {
     const browser = await require('playwright-core').chromium.launch({
       executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
       args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
@@ -113,7 +113,7 @@ const chromium = {
       async open(address, device, { serviceWorkers, locale }) {
         const context = await browser.newContext({
           viewport: { width: device.width, height: device.height }, deviceScaleFactor: device.scale,
-          hasTouch: device.touch, isMobile: device.touch, serviceWorkers, locale,
+          hasTouch: device.touch, isMobile: device.touch, serviceWorkers, locale, javaScriptEnabled: scripts,
         });
         const view = await pageView(context, await context.newPage(), address, device, { scale: 'device' });
         view.pinch = async (a, b) => {
@@ -136,13 +136,14 @@ const firefox = {
   name: 'firefox',
   touch: true,
   offlineSwitch: false,
-  async launch(extraArgs, { webgl }) {
+  async launch(extraArgs, { webgl, scripts }) {
     const browser = await require('puppeteer-core').launch({
       browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
       // No updates, no telemetry, nothing fetched in the background.
       extraPrefsFirefox: { 'app.update.enabled': false, 'toolkit.telemetry.enabled': false,
-                           'network.connectivity-service.enabled': false, 'webgl.disabled': !webgl },
+                           'network.connectivity-service.enabled': false, 'webgl.disabled': !webgl,
+                           'javascript.enabled': scripts },
     });
     return {
       browser,
@@ -206,7 +207,7 @@ const webkit = {
   name: 'webkit',
   touch: false,
   offlineSwitch: false,
-  async launch(extraArgs, { webgl }) {
+  async launch(extraArgs, { webgl, scripts }) {
     const { Builder, Key } = require('selenium-webdriver');
     const port = await freePort();
     const display = await privateDisplay();
@@ -231,7 +232,8 @@ const webkit = {
           browserName: 'MiniBrowser',
           'webkitgtk:browserOptions': {
             binary: process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-            args: ['--automation', ...(webgl ? [] : ['--enable-webgl=false'])],
+            args: ['--automation', ...(webgl ? [] : ['--enable-webgl=false']),
+                   ...(scripts ? [] : ['--enable-javascript=false'])],
           },
         }).build();
         const [width, height] = device.window || [device.width, device.height];
@@ -313,12 +315,13 @@ const engines = { chromium, firefox, webkit };
 const engine = engines[process.env.ZOTTEL_ENGINE || 'chromium'];
 if (!engine) throw new Error(`ZOTTEL_ENGINE is chromium, firefox or webkit, not ${process.env.ZOTTEL_ENGINE}`);
 
-// A browser with its views (webgl: false switches it off, as a user can).
+// A browser with its views (webgl: false switches it off, scripts: false
+// the page's scripts, as a user can).
 // query: the page's address after the folder; missing, damaged, inject and
 // encodeGz: see serve(); serviceWorkers 'block' keeps the worker
 // from registering (Chromium; elsewhere each view's origin is new anyway).
-async function launch(webDir, extraArgs = [], { webgl = true } = {}) {
-  const browser = await engine.launch(extraArgs, { webgl });
+async function launch(webDir, extraArgs = [], { webgl = true, scripts = true } = {}) {
+  const browser = await engine.launch(extraArgs, { webgl, scripts });
   const servers = new Set();
   return {
     engine,

@@ -252,13 +252,21 @@ test(web.named('parameters that are not the game\'s are left out and named in th
 });
 
 // In the page's words and language; the program's own line below them.
+// The line stands in the picture's room, clear of the pad and of the
+// screen's edges.
 test(web.named('an option the program refuses ends the run with a line naming it'), async () => {
-  for (const [query, words] of [['?seed=x', /^Zottel kann so nicht starten: „seed=x“ in der Adresse passt nicht\./],
-                                ['?lang=fr&seed=x', /^Zottel ne peut pas démarrer ainsi : « seed=x » dans l’adresse/]]) {
-    const view = await web.openPage(session, { query });
+  for (const [device, query, words] of [
+    ['tabletLandscape', '?seed=x', /^Zottel kann so nicht starten: „seed=x“ in der Adresse passt nicht\./],
+    ['phonePortrait', '?lang=fr&seed=x', /^Zottel ne peut pas démarrer ainsi : « seed=x » dans l’adresse/]]) {
+    const view = await web.openPage(session, { device, query });
     const line = await messageOf(view);
     assert.match(line, words);
     assert.match(line, /--seed needs a whole number/);
+    if (!(await web.visible(view, '#pad'))) await web.tapElement(view, '#pad-toggle');
+    const [said, stage] = [await web.box(view, '#message'), await web.box(view, '#stage')];
+    assert.ok(said.x >= stage.x + 8 && said.y >= stage.y + 8 && said.x + said.width <= stage.x + stage.width - 8 &&
+              said.y + said.height <= stage.y + stage.height - 8, `the line at ${JSON.stringify(said)}, the room ${JSON.stringify(stage)}`);
+    assert.strictEqual(await web.visible(view, '#turn-hint'), false, 'a hint to turn the phone under the line');
     await view.close();
   }
 });
@@ -274,6 +282,20 @@ test(web.named('the page says so when its script cannot be loaded or run'), asyn
     assert.strictEqual(await web.visible(view, '#loading'), false);
     await view.close();
   }
+});
+
+// Without scripts the page cannot know the browser's language: its line
+// in every language the game speaks, over the page, and no loading sign.
+test(web.named('with scripts switched off the page says so in every language'), async () => {
+  const browser = await web.startBrowser([], { scripts: false });
+  const view = await browser.open({ device: 'phonePortrait' });
+  assert.strictEqual(await web.visible(view, '#loading'), false, 'the loading sign');
+  assert.strictEqual(await web.visible(view, '#noscript'), true, 'no line');
+  const lines = await view.evaluate(() => [...document.querySelectorAll('#noscript p')].map((p) => p.lang || document.documentElement.lang));
+  assert.deepStrictEqual(lines.sort(), [...web.spoken].sort());
+  const [said, viewport] = [await web.box(view, '#noscript'), await view.evaluate(() => [innerWidth, innerHeight])];
+  assert.deepStrictEqual([said.x, said.y, said.width, said.height], [0, 0, ...viewport]);
+  await browser.close();
 });
 
 // From the first moment: the program's own download is held here for good.

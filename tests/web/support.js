@@ -15,6 +15,9 @@ const webDir = process.env.ZOTTEL_WEB_DIR || path.join(root, 'build/web');
 const nativeZottel = process.env.ZOTTEL_NATIVE || path.join(root, 'build/release/zottel');
 const answersTool = process.env.ZOTTEL_GAME1_ANSWERS || path.join(root, 'build/asan/game1-answers');
 
+// The languages the game speaks: German and those of po/.
+const spoken = ['de', ...fs.readFileSync(path.join(root, 'po', 'LINGUAS'), 'utf8').replace(/#.*/g, '').split(/\s+/).filter(Boolean)];
+
 // The places the tests click, in picture pixels.
 const places = { start: [70, 184], musicSign: [60, 147], game1: [95, 45], exitCorner: [10, 5] };
 
@@ -299,5 +302,5 @@ async function padKey(view, key) {
 module.exports = {
   places, decodePng, headlessShots, headlessTrace, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
   shownPicture, sharpProblems, differingPixels, waitForPicture, tap, click, tapElement, padKey, webDir, nativeZottel,
-  engine: engines.engine, named, box, visible, waitUntil, messageOf, fill, sleep,
+  engine: engines.engine, named, box, visible, waitUntil, messageOf, fill, sleep, spoken,
 };

@@ -6,8 +6,9 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 
+const { spoken } = require('./support.js');
+
 const root = path.join(__dirname, '..', '..');
-const spoken = ['de', ...fs.readFileSync(path.join(root, 'po', 'LINGUAS'), 'utf8').replace(/#.*/g, '').split(/\s+/).filter(Boolean)];
 
 // The TEXTS table of a page's script, as the script holds it.
 function table(file) {
