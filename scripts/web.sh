@@ -256,7 +256,11 @@ sed "s|@SIZES@|{ ${unpacked_sizes%, } }|" web/unpack.js >"$out/unpack.js"
 files=$(cd "$out" && ls | grep -v -x -F -e sw.js $(printf -- '-e %s ' $packed) | sort)
 version=$(cd "$out" && ls | grep -v -x -F sw.js | sort | xargs cat | sha256sum | cut -c1-12)
 list=$(printf '"./"'; for f in $files; do printf ', "%s"' "$f"; done)
-sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$list]|" web/sw.js >"$out/sw.js"
+# Each file's hash, the twins' too: the worker takes the page's copy of a
+# file only when it is this build's.
+hashes=$(cd "$out" && printf '"./": "%s"' "$(sha256sum index.html | cut -c1-32)" &&
+  for f in $(ls | grep -v -x -F sw.js); do printf ', "%s": "%s"' "$f" "$(sha256sum "$f" | cut -c1-32)"; done)
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$list]|" -e "s|@HASHES@|{ $hashes }|" web/sw.js >"$out/sw.js"
 
 # What a visit fetches (the twins apart), as tests/web/measure.js counts it:
 # from a host that compresses, every file but the data gzipped (the packed

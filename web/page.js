@@ -600,10 +600,13 @@
     loadProgram();
   }
 
-  // The worker keeps the files this browser fetches (unpack.js).
+  // The worker keeps the files this browser fetches (unpack.js); on a first
+  // visit it is registered once the page's copies of them are kept for it.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     var worker = !window.zottelLoad || window.zottelLoad.unpacks ? 'sw.js' : 'sw.js?unpacked';
-    navigator.serviceWorker.register(worker).catch(function () {});
+    var register = function () { navigator.serviceWorker.register(worker).catch(function () {}); };
+    if (window.zottelLoad && window.zottelLoad.staged) window.zottelLoad.staged().then(register, register);
+    else register();
   }
   window.zottelPage = true;
 })();

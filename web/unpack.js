@@ -8,6 +8,12 @@
 // not begin with gzip's 1f 8b is taken as it is (none of the unpacked ones
 // does; web.sh checks). A browser that cannot unpack fetches the unpacked
 // NAME instead.
+//
+// On a first visit it also keeps these files as fetched in Cache Storage
+// for the service worker's install (sw.js), which takes a file from there
+// when it is the build's (its hash): a worker that does not share the page's
+// HTTP cache (WebKit without one, as in a private window or a driver's
+// session) would download them a second time.
 'use strict';
 
 window.zottelLoad = (function () {
@@ -16,6 +22,16 @@ window.zottelLoad = (function () {
   var SIZES = @SIZES@;
   var canUnpack = typeof DecompressionStream === 'function' && typeof Blob === 'function' &&
                   typeof Blob.prototype.stream === 'function';
+  var staging = typeof caches !== 'undefined' && 'serviceWorker' in navigator &&
+                !navigator.serviceWorker.controller;
+  var fetching = [];
+  var kept = [];
+
+  function stage(url, response) {
+    kept.push(caches.open('zottel-staged').then(function (cache) {
+      return cache.put(url, response);
+    }).catch(function () {}));
+  }
 
   // A failure to fetch, or a file that is not what it should be: name, the
   // file as the page names it (the unpacked one's), and why.
@@ -40,8 +56,10 @@ window.zottelLoad = (function () {
   // Resolves to the file's bytes (an ArrayBuffer), unpacked.
   function bytes(name) {
     var fetched = canUnpack ? name + '.gz' : name;
-    return fetch(fetched, { credentials: 'same-origin' }).then(function (response) {
+    var copy = null;
+    var result = fetch(fetched, { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw failure(name, 'HTTP ' + response.status);
+      if (staging) copy = response.clone();
       return response.arrayBuffer();
     }).catch(function (error) {
       throw error.file ? error : failure(name, error.message);
@@ -54,7 +72,12 @@ window.zottelLoad = (function () {
       }, function (error) {
         throw damaged(name, fetched, error.message);
       });
+    }).then(function (bytes) {
+      if (copy) stage(fetched, copy);
+      return bytes;
     });
+    fetching.push(result.catch(function () {}));
+    return result;
   }
 
   // Starts the program of module (Emscripten's Module object, set up by the
@@ -89,5 +112,13 @@ window.zottelLoad = (function () {
     });
   }
   load.unpacks = canUnpack;
+  // Resolves once what this visit fetched is kept for the worker (at once
+  // where nothing is kept): the page registers the worker then.
+  load.staged = function () {
+    if (!staging) return Promise.resolve();
+    return Promise.all(fetching).then(function () {
+      return Promise.all(kept);
+    });
+  };
   return load;
 })();

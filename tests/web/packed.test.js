@@ -7,7 +7,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const web = require('./support.js');
+const { startServer } = require('./engines.js');
 
 let session;
 test.before(async () => { session = await web.startBrowser(); });
@@ -27,11 +32,12 @@ async function workerReady(view) {
   }, null, 'the service worker', 30000);
 }
 
-// WebKitGTK's worker fetches every file again beside the page's fetches.
+// The worker takes the big files from the page's copies (unpack.js), the
+// others from the browser's HTTP cache, which WebKitGTK's driver session
+// does not have (a normal WebKit session has one): there the page's own
+// small files come twice.
 test(web.named('from a host that compresses nothing every file comes once, the big ones packed, and plays offline after',
-               { noOffline: 'offline: its server stopped' }), {
-  todo: web.engine.name === 'webkit' && "WebKitGTK's worker fetches every file a second time",
-}, async () => {
+               { noOffline: 'offline: its server stopped' }), async () => {
   const view = await web.openPage(session, { serviceWorkers: 'allow' });
   await web.waitForPicture(view, logo, 'the logo');
   await workerReady(view);
@@ -40,20 +46,75 @@ test(web.named('from a host that compresses nothing every file comes once, the b
     assert.ok(names.has(`${name}.gz`), `${name}.gz was not fetched`);
     assert.ok(!names.has(name), `the unpacked ${name} was fetched too`);
   }
-  // The service worker takes what the page fetched from the browser's
-  // cache; "./" and index.html are one file twice.
+  // "./" and index.html are one file twice.
   const sentInFull = {};
   let total = 0;
   for (const { name, status, bytes } of view.sent) {
     total += bytes;
     if (status === 200) sentInFull[name] = (sentInFull[name] || 0) + 1;
   }
-  for (const [name, times] of Object.entries(sentInFull))
-    assert.ok(times <= (name === 'index.html' ? 2 : 1), `${name} was sent ${times} times (${total} bytes in all)`);
+  const noHttpCache = web.engine.name === 'webkit' ? 1 : 0;
+  for (const [name, times] of Object.entries(sentInFull)) {
+    const allowed = packed.includes(name.replace(/\.gz$/, '')) ? 1 : (name === 'index.html' ? 2 : 1) + noHttpCache;
+    assert.ok(times <= allowed, `${name} was sent ${times} times (${total} bytes in all)`);
+  }
   await view.offline();
   await view.reload();
   await web.waitForPicture(view, logo, 'the logo, offline');
   await view.close();
+});
+
+// A copy that is not this build's file (the HTTP cache's older one, say) is
+// not kept: the worker fetches that file itself.
+test(web.named('the worker keeps only the page\'s copies that are the build\'s files',
+               { noOffline: 'offline: its server stopped' }), async () => {
+  const wrongCopy = `const put = Cache.prototype.put;
+    Cache.prototype.put = function (request, response) {
+      const wrong = /zottel\\.js\\.gz$/.test(request.url || request);
+      return put.call(this, request, wrong ? new Response('not this build') : response);
+    };`;
+  const view = await web.openPage(session, { serviceWorkers: 'allow', inject: wrongCopy });
+  await web.waitForPicture(view, logo, 'the logo');
+  await workerReady(view);
+  assert.deepStrictEqual(await view.evaluate(async () => (await caches.keys()).filter((name) => name === 'zottel-staged')), []);
+  await view.offline();
+  await view.reload();
+  await web.waitForPicture(view, logo, 'the logo, offline');
+  await view.close();
+});
+
+// A new build on the host: the page, kept by the old worker, finds the new
+// worker, which replaces every file; offline after that, the new build plays.
+test(web.named('a new build on the host replaces the kept one', { noOffline: 'offline: its server stopped' }), async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zottel-update-'));
+  fs.cpSync(web.webDir, folder, { recursive: true });
+  const server = await startServer(folder);
+  try {
+    const view = await web.openPage(session, { serviceWorkers: 'allow', address: server.address });
+    await web.waitForPicture(view, logo, 'the logo');
+    await workerReady(view);
+    const kept = () => view.evaluate(async () => (await caches.keys()).join(' '));
+    const before = await kept();
+    // As web.sh builds it: a changed file, so a new version and its hash.
+    fs.appendFileSync(path.join(folder, 'page.css'), '#app { --build: 2; }\n');
+    const hash = crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, 'page.css'))).digest('hex');
+    const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+    fs.writeFileSync(path.join(folder, 'sw.js'), worker.replace(/zottel-(\w+)/, 'zottel-$1b')
+      .replace(/"page\.css": "\w+"/, `"page.css": "${hash.slice(0, 32)}"`));
+    await view.reload();
+    await web.waitUntil(view, async (old) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== old;
+    }, before, 'the new build kept', 30000);
+    await server.stop();
+    await view.reload();
+    await web.waitForPicture(view, logo, 'the logo, offline');
+    assert.strictEqual(await view.evaluate(() => getComputedStyle(document.getElementById('app')).getPropertyValue('--build').trim()), '2');
+    await view.close();
+  } finally {
+    await server.stop().catch(() => {});
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 test(web.named('a host that sends the packed files with Content-Encoding: gzip'), async () => {
