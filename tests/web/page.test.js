@@ -120,7 +120,9 @@ for (const [device, query, shownHeight, fills, inject] of [
     if (!(await web.visible(view, '#pad'))) await web.tapElement(view, '#pad-toggle');
     const r = await web.pictureRect(view);
     assert.ok(Math.abs(r.h * 320 - r.w * shownHeight) < 320, `a picture of ${r.w} x ${r.h}`);
-    if (fills) assert.strictEqual(r.w, r.canvas[0], 'the picture does not fill the width');
+    // WebKit's driver has no device scale: its tablet, at scale 1, is filled
+    // as a phone is (a whole scale 2 would leave 268 of 908 pixels).
+    if (fills || (web.engine.name === 'webkit' && device === 'tabletLandscape')) assert.strictEqual(r.w, r.canvas[0], 'the picture does not fill the width');
     else assert.ok(r.whole && (r.w + 320 > r.canvas[0] || r.h + shownHeight > r.canvas[1]), 'not the largest whole scale');
     assert.ok(Math.abs(2 * r.x + r.w - r.canvas[0]) <= 1 && Math.abs(2 * r.y + r.h - r.canvas[1]) <= 1, 'not centred');
     for (const [name, length] of [['left', r.box.x], ['top', r.box.y], ['width', r.box.width], ['height', r.box.height]])
