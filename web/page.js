@@ -415,6 +415,23 @@
     window.addEventListener(type, wake, { capture: true, passive: true });
   });
 
+  // The browser keeps one mouse place for the mouse and a finger alike: a
+  // tap on the pad makes the picture see the mouse leave, SDL takes that as
+  // the mouse moving to the picture's edge, and a mouse click that follows
+  // without moving the mouse (Firefox hands the press over before the mouse
+  // is seen entering again) lands there. The program takes a finger from the
+  // touch events alone, so the mouse events a finger causes (as the browser
+  // marks them) do not reach it.
+  function byFinger(event) {
+    return !!(event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents) ||
+           event.mozInputSource === 5;  // MouseEvent.MOZ_SOURCE_TOUCH
+  }
+  ['mouseover', 'mouseout', 'mouseenter', 'mouseleave', 'mousemove', 'mousedown', 'mouseup'].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      if (byFinger(event)) event.stopImmediatePropagation();
+    }, { capture: true });
+  });
+
   // No long-press menu, no double-tap or pinch zoom, no dragging the page.
   document.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   document.addEventListener('dblclick', function (event) { event.preventDefault(); });

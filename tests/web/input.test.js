@@ -86,8 +86,8 @@ async function pinch(view) {
 // click at the pointer (Enter without a mouse).
 const inputs = [
   { name: 'a key', run: (view) => view.press('Digit1'), digit: true },
-  { name: 'a pad digit', run: (view) => web.padKey(view, '7'), digit: true },
-  { name: '"weiter"', run: (view) => web.padKey(view, 'weiter'), clicks: (mode) => mode.noMouse },
+  { name: 'a pad digit', run: (view) => web.padKey(view, '7'), digit: true, pad: true },
+  { name: '"weiter"', run: (view) => web.padKey(view, 'weiter'), clicks: (mode) => mode.noMouse, pad: true },
   { name: 'a tap', run: (view) => web.tap(view, harmless), touch: true },
   { name: 'a pinch', run: pinch, touch: true },
 ].filter((input) => input.run !== pinch || web.engine.touch);
@@ -173,6 +173,10 @@ class Visit {
         this.expect(`${screen} after ${input.name}, ${this.mode.name}`);
       }
       if (input.touch) this.settle(`${screen} after ${input.name}, ${this.mode.name}`);
+      // A finger on the pad leaves the mouse where it was: the browser's
+      // mouse events for that finger moved the pointer to the picture's
+      // edge, where the next click then landed.
+      if (input.pad && !this.mode.noMouse) this.expect(`${screen} after ${input.name}, the pointer where it was`);
       this.switch(screen, place, `a click after ${input.name}`);
     }
     // An even number of switches: the switch as it was.
@@ -234,12 +238,7 @@ for (const mode of modes) {
     await visit.run(session);
   });
 
-  // Open: in Firefox the click after the pad's "weiter" on the options
-  // screen does not switch the effects (every time; alone, a click after
-  // "weiter" does).
-  test(web.named(`measures: options, menu, game 1 and its rating: every input, then a click, ${mode.name}`, noTouch), {
-    todo: web.engine.name === 'firefox' && !mode.noMouse && 'Firefox: the click after "weiter" is lost',
-  }, async () => {
+  test(web.named(`measures: options, menu, game 1 and its rating: every input, then a click, ${mode.name}`, noTouch), async () => {
     const visit = new Visit(mode);
     visit.expect('the options screen');
     visit.inputsThenSwitch('options', effects, 'effects');
@@ -260,8 +259,12 @@ for (const mode of modes) {
         visit.expect(`game 1, task ${i} digit ${d}`, i === 9 && d === task.answer.length - 1 ? 60 : 1);
       });
     });
-    // The rating waits for a key: taps do nothing, "weiter" ends it.
+    // The rating waits for a key: taps do nothing, "weiter" ends it. Where
+    // the program's pointer stands after a finger depends on the browser
+    // (Chromium puts it back where the mouse is, Firefox leaves it where the
+    // finger was): the mouse moves on before the rating ends.
     visit.inputsOnly(inputs.filter((input) => input.touch));
+    visit.settle(`the rating after taps, ${mode.name}`);
     visit.step((view) => web.padKey(view, 'weiter'), ['key enter']);
     visit.expect('the menu after the rating');
     visit.click(expert, 'expertAgain');
