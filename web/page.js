@@ -326,10 +326,17 @@
     return Math.max(1, Math.floor(css));
   }
 
-  function fitCanvas() {
+  // SDL's resize listener sets the canvas's size even when it is the same,
+  // which clears what the canvas shows, and then sends the program nothing
+  // to draw again: a resize that changes nothing does not reach it (the
+  // picture without WebGL stayed black in WebKit after the pad was hidden).
+  function fitCanvas(event) {
     var ratio = window.devicePixelRatio || 1;
     var room = stage.getBoundingClientRect();
     var width = wholeLength(room.width, ratio), height = wholeLength(room.height, ratio);
+    if (event && canvas.width === width * ratio && canvas.height === height * ratio &&
+        canvas.style.width === width + 'px' && canvas.style.height === height + 'px')
+      event.stopImmediatePropagation();
     var left = Math.floor((room.left + (room.width - width) / 2) * ratio) / ratio - room.left;
     var top = Math.floor((room.top + (room.height - height) / 2) * ratio) / ratio - room.top;
     canvas.style.width = width + 'px';
