@@ -117,11 +117,20 @@ test(web.named('a new build on the host replaces the kept one', { noOffline: 'of
   }
 });
 
-test(web.named('a host that sends the packed files with Content-Encoding: gzip'), async () => {
-  const view = await web.openPage(session, { encodeGz: true });
+// The page gets the files unpacked by the browser: the worker takes those
+// copies too (they are what its own fetch would keep), so each comes once.
+test(web.named('a host that sends the packed files with Content-Encoding: gzip, and offline after',
+               { noOffline: 'offline: its server stopped' }), async () => {
+  const view = await web.openPage(session, { encodeGz: true, serviceWorkers: 'allow' });
   await web.waitForPicture(view, logo, 'the logo');
-  const names = fetched(view);
-  for (const name of packed) assert.ok(names.has(`${name}.gz`), `${name}.gz was not fetched`);
+  await workerReady(view);
+  for (const name of packed) {
+    const times = view.sent.filter((s) => s.name === `${name}.gz` && s.status === 200).length;
+    assert.strictEqual(times, 1, `${name}.gz was sent ${times} times`);
+  }
+  await view.offline();
+  await view.reload();
+  await web.waitForPicture(view, logo, 'the logo, offline');
   await view.close();
 });
 
