@@ -3,6 +3,9 @@
 # moments spread over the title and the menu with its song playing: each run
 # must end in order within seconds, with exit code 6 and one line saying
 # why, its trace and recording finished, and no crash or sanitizer report.
+# Then four more, in fullscreen, the server killed just after the game was
+# told to end (a session logging out): SDL is closing the window then, and
+# each must still end at once, in order.
 # Four servers at a time, each on a free display of its own (-displayfd).
 #   scripts/check-display-loss.sh ZOTTEL [RUNS]
 set -uo pipefail
@@ -67,6 +70,36 @@ one_run() {
   fi
 }
 
+# One run in fullscreen: told to end, its server killed DELAY seconds later.
+closing_run() {
+  local dir=$1 delay=$2 display server game code
+  mkdir -p "$dir"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+  server=$!
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
+  display=:$(cat "$dir/display")
+  DISPLAY=$display timeout -k 5 30 "$zottel" --fullscreen --record "$dir/rec" >/dev/null 2>"$dir/err" &
+  game=$!
+  for _ in $(seq 200); do
+    DISPLAY=$display xprop -name Zottel _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && break
+    sleep 0.05
+  done
+  sleep 1
+  kill -TERM "$game"
+  sleep "$delay"
+  kill "$server"
+  wait "$game"
+  code=$?
+  wait "$server" 2>/dev/null
+  if [ "$code" -ne 0 ] && [ "$code" -ne 6 ]; then
+    echo "closing, server gone ${delay} s after the end was asked: exit code $code: $(head -c 300 "$dir/err")"
+  elif grep -qE "ERROR: |runtime error" "$dir/err"; then
+    echo "closing, after ${delay} s, standard error: $(head -c 300 "$dir/err")"
+  elif ! tail -n1 "$dir/rec" | grep -q "^end $code "; then
+    echo "closing, after ${delay} s, the recording ends: $(tail -n1 "$dir/rec")"
+  fi
+}
+
 passed=0 failed=0
 for ((batch = 0; batch < runs; batch += 4)); do
   for ((i = batch; i < batch + 4 && i < runs; i++)); do
@@ -83,6 +116,18 @@ for ((batch = 0; batch < runs; batch += 4)); do
       passed=$((passed + 1))
     fi
   done
+done
+for i in 0 1 2 3; do
+  closing_run "$work/closing$i" "$(awk -v i="$i" 'BEGIN { printf "%.2f", 0.05 + i * 0.05 }')" >"$work/closing$i.result" &
+done
+wait
+for i in 0 1 2 3; do
+  if [ -s "$work/closing$i.result" ]; then
+    echo "display loss: FAILED, $(cat "$work/closing$i.result")"
+    failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
+  fi
 done
 echo "display loss: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

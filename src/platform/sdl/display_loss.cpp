@@ -3,6 +3,7 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <atomic>
+#include <csetjmp>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <dlfcn.h>
@@ -45,8 +46,15 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// While SDL closes the window and itself. A loss noticed then cannot be
+// returned from: SDL's wait for the window to be unmapped would wait for
+// ever, and SDL's second connection to the server has Xlib's usual exit.
+bool closing = false;
+std::jmp_buf leaveClosing;
+
 int NoteLoss(Display*) {
     lost = true;
+    if (closing) std::longjmp(leaveClosing, 1);
     if (!survivable) {
         // Lost while the window opens: nothing runs yet (no sound, no
         // output written), so the end can come here and now.
@@ -98,6 +106,21 @@ void WatchDisplay(SDL_Window* window) {
 
 bool DisplayLost() {
     return lost;
+}
+
+bool CloseUnlessLost(void (*close)(void* parts), void* parts) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (setjmp(leaveClosing) != 0) {
+        closing = false;
+        return false;
+    }
+    closing = true;
+    close(parts);
+    closing = false;
+#else
+    close(parts);
+#endif
+    return !lost;
 }
 
 }  // namespace Machine::Sdl

@@ -21,5 +21,11 @@ void WatchConnections();
 void WatchDisplay(SDL_Window* window);
 // True once the display's connection broke.
 bool DisplayLost();
+// Runs close(parts), which closes the window's parts through SDL. Closing,
+// SDL waits for the server's answers, and on a display that goes away
+// meanwhile Xlib would wait for ever: close is then left at once and false
+// returned (nothing of the display may be used after that). close must hold
+// nothing that needs destroying when it is left that way.
+bool CloseUnlessLost(void (*close)(void* parts), void* parts);
 
 }  // namespace Machine::Sdl

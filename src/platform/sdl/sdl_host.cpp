@@ -66,7 +66,7 @@ struct SdlVideo {
     ~SdlVideo() {
         // The window's connection is gone: nothing of it can be closed (see
         // ~Window). The sound device is already closed by then.
-        if (open && !Sdl::DisplayLost()) SDL_Quit();
+        if (open && !Sdl::DisplayLost()) Sdl::CloseUnlessLost([](void*) { SDL_Quit(); }, nullptr);
     }
     bool open = false;
 };

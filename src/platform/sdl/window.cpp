@@ -44,10 +44,15 @@ Window::~Window() {
     // On a display that went away SDL would wait for ever for the server to
     // confirm; the process ends soon, and SDL still holds all of it.
     if (DisplayLost()) return;
-    if (sharp_) SDL_DestroyTexture(sharp_);
-    if (frame_) SDL_DestroyTexture(frame_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    CloseUnlessLost(
+        [](void* parts) {
+            auto& window = *static_cast<Window*>(parts);
+            if (window.sharp_) SDL_DestroyTexture(window.sharp_);
+            if (window.frame_) SDL_DestroyTexture(window.frame_);
+            if (window.renderer_) SDL_DestroyRenderer(window.renderer_);
+            if (window.window_) SDL_DestroyWindow(window.window_);
+        },
+        this);
 }
 
 bool Window::Open(bool squarePixels, bool fullscreen, std::string& error) {
