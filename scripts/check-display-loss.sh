@@ -15,44 +15,53 @@ command -v Xvfb >/dev/null || { echo "display loss: Xvfb is missing (scripts/set
 # A sanitizer build reports leaks at the end: the system libraries' own are
 # not ours (as in the test presets).
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(realpath "$(dirname "$0")/../tools/lsan.supp")}
+# A run that closes its window unloads the GL driver first.
+. "$(dirname "$0")/keep-gl-driver.sh"
+keep_gl_driver "$zottel"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The menu with its song: the sound thread renders while the server goes.
 printf 'ticks 150\nwait\nclick 60 184\nwait\n' >"$work/menu.script"
 
-# One run: its server killed DELAY seconds after the window appeared.
-# Prints nothing when all is well, else what went wrong.
-one_run() {
-  local dir=$1 delay=$2 display server game code
-  mkdir -p "$dir"
+# Starts a server and the game in DIR with the game's options; sets server
+# and game. Fails (both stopped) when the window does not open: not what
+# this test is about, but on a loaded machine a window now and then fails to
+# open at all (the smoke test sees it too).
+start_game() {  # DIR OPTION...
+  local dir=$1 display
+  shift
   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
   server=$!
   for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
   display=:$(cat "$dir/display")
-  DISPLAY=$display timeout -k 5 60 "$zottel" --script "$work/menu.script" \
-    --trace "$dir/trace" --record "$dir/rec" >/dev/null 2>"$dir/err" &
+  DISPLAY=$display timeout -k 5 60 "${preload[@]}" "$zottel" "$@" >/dev/null 2>"$dir/err" &
   game=$!
   # The icon is set once the window is open: the game runs from then on.
-  local open=""
   for _ in $(seq 200); do
-    DISPLAY=$display xprop -name Zottel _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && open=yes && break
+    DISPLAY=$display xprop -name Zottel _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && return 0
     kill -0 "$game" 2>/dev/null || break
     sleep 0.05
   done
-  if [ -z "$open" ]; then
-    # Not what this test is about: on a loaded machine a window now and
-    # then fails to open at all (the smoke test sees it too). Said, and
-    # tried again once.
-    kill "$server" "$game" 2>/dev/null
-    wait "$game" "$server" 2>/dev/null
-    if [ -z "${3:-}" ]; then
-      echo "display loss: the window of run $dir did not open: $(head -c 200 "$dir/err"); again" >&2
-      one_run "$dir" "$delay" again
-    else
-      echo "the window did not open twice: $(head -c 300 "$dir/err")"
-    fi
-    return
-  fi
+  kill "$server" "$game" 2>/dev/null
+  wait "$game" "$server" 2>/dev/null
+  return 1
+}
+
+# start_game, tried again once (said) when the window did not open.
+start_or_say() {  # DIR OPTION...
+  mkdir -p "$1"
+  start_game "$@" && return 0
+  echo "display loss: the window of run $1 did not open: $(head -c 200 "$1/err"); again" >&2
+  start_game "$@" && return 0
+  echo "the window did not open twice: $(head -c 300 "$1/err")"
+  return 1
+}
+
+# One run: its server killed DELAY seconds after the window appeared.
+# Prints nothing when all is well, else what went wrong.
+one_run() {
+  local dir=$1 delay=$2 server game code
+  start_or_say "$dir" --script "$work/menu.script" --trace "$dir/trace" --record "$dir/rec" || return
   sleep "$delay"
   kill "$server"
   wait "$game"
@@ -70,20 +79,11 @@ one_run() {
   fi
 }
 
-# One run in fullscreen: told to end, its server killed DELAY seconds later.
+# One run in fullscreen: told to end a second after the window appeared,
+# its server killed DELAY seconds later.
 closing_run() {
-  local dir=$1 delay=$2 display server game code
-  mkdir -p "$dir"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
-  server=$!
-  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
-  display=:$(cat "$dir/display")
-  DISPLAY=$display timeout -k 5 30 "$zottel" --fullscreen --record "$dir/rec" >/dev/null 2>"$dir/err" &
-  game=$!
-  for _ in $(seq 200); do
-    DISPLAY=$display xprop -name Zottel _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && break
-    sleep 0.05
-  done
+  local dir=$1 delay=$2 server game code
+  start_or_say "$dir" --fullscreen --record "$dir/rec" || return
   sleep 1
   kill -TERM "$game"
   sleep "$delay"

@@ -46,21 +46,9 @@ if [ -z "$script" ]; then
 fi
 mkdir -p "$(dirname "$shot")"
 
-# A sanitizer build checks for leaks at the end here too. The software GL
-# driver that Mesa loads for the window is unloaded when the window closes,
-# and blocks its globals still pointed to would then read as leaks from a
-# module LeakSanitizer can no longer name (240 bytes, not to be suppressed).
-# Loaded from the start (the sanitizer's runtime first, as it must be), the
-# driver stays to the end and its blocks stay reachable, so only real leaks
-# are reported; the system libraries' own are in tools/lsan.supp.
-preload=()
-sanitizer=$(ldd "$zottel" | awk '/libasan/ { print $3; exit }')
-if [ -n "$sanitizer" ]; then
-  for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib64/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
-    [ -f "$driver" ] && preload=(env "LD_PRELOAD=$sanitizer $driver") && break
-  done
-  [ ${#preload[@]} -gt 0 ] || echo "smoke: no swrast_dri.so to keep loaded; the GL driver's blocks may be reported as leaks" >&2
-fi
+# A sanitizer build checks for leaks at the end here too.
+. "$(dirname "$0")/keep-gl-driver.sh"
+keep_gl_driver "$zottel"
 
 # timeout's own code 124 tells a hung run from one that ended.
 timeout -k 5 "${SMOKE_TIMEOUT:-60}" "${preload[@]}" "$zottel" --script "$script" --shots "$work" "$@" &
