@@ -165,7 +165,7 @@ void AudioOutput::Feed() {
     }
 }
 
-void AudioOutput::Pace(uint64_t nowUs) {
+void AudioOutput::Pace(uint64_t nowUs, bool frameShown) {
     if (!available_) return;
     if (Audio::Silent()) {
         if (playing_ && nowUs - quietSinceUs_ >= kRestAfterUs) Rest();
@@ -175,7 +175,11 @@ void AudioOutput::Pace(uint64_t nowUs) {
         if (!playing_ || (song && bufferFrames_ != kSongBufferFrames))
             Play(song ? kSongBufferFrames : kBufferFrames);
     }
-    if (worklet_) Feed();
+    if (!worklet_ || !playing_) return;
+    if (frameShown)
+        Web::FeedSoon();
+    else
+        Feed();
 }
 
 // A paused SDL device still wakes its thread for every buffer (it plays

@@ -32,7 +32,9 @@ public:
     // thread wakes for it; a page's is suspended), starts it again as soon as
     // it does. The stream's latency covers the restart: the first sound keeps
     // its own sample. While a song plays the desktop's buffers are longer.
-    void Pace(uint64_t nowUs);
+    // A page's worklet is fed here, or, in a pass that showed a frame, once
+    // the browser has drawn it: the frame is not held up by the rendering.
+    void Pace(uint64_t nowUs, bool frameShown = false);
     // A page's worklet: renders blocks until it holds enough (no wait).
     void Feed();
     // Whether the device runs now (not at rest), and its buffers' length.

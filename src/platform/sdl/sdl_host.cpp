@@ -121,7 +121,7 @@ public:
     void Attached(InputSink& input) override;
 
 private:
-    void Service(uint64_t deadline);
+    void Service(uint64_t deadline, bool show = false);
     void PumpEvents();
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
@@ -194,9 +194,7 @@ void SdlHost::WaitForRetrace(uint64_t due) {
     if constexpr (!Sdl::Web::kInBrowser) {
         WaitUntil(due);
     } else {
-        Service(due);
-        window_.Show();
-        lastRefreshUs_ = NowUs();
+        Service(due, true);
         Sdl::Web::AwaitFrame();
     }
 }
@@ -212,16 +210,18 @@ bool SdlHost::RefreshDue(uint64_t now, uint64_t deadline) const {
     return now - lastRefreshUs_ >= window_.RefreshIntervalUs() && now + kRefreshRoomUs <= deadline;
 }
 
-// Events, due timer ticks, and a refresh when one is due and the wait leaves
-// room for it.
-void SdlHost::Service(uint64_t deadline) {
+// Events, due timer ticks, a refresh when asked for or when one is due and
+// the wait leaves room for it, then the sound.
+void SdlHost::Service(uint64_t deadline, bool show) {
     PumpEvents();
     DeliverDueTicks();
     const uint64_t now = NowUs();
-    audio_.Pace(now);
-    if (!RefreshDue(now, deadline)) return;
-    lastRefreshUs_ = now;
-    window_.Show();
+    show = show || RefreshDue(now, deadline);
+    if (show) {
+        lastRefreshUs_ = now;
+        window_.Show();
+    }
+    audio_.Pace(now, show);
 }
 
 void SdlHost::PumpEvents() {

@@ -24,6 +24,7 @@ extern "C" void zottel_web_sound_wanted(int wanted);
 extern "C" int zottel_web_worklet_available();
 extern "C" double zottel_web_worklet_queued();
 extern "C" void zottel_web_worklet_post(const int16_t* frames, int count);
+extern "C" void zottel_web_feed_soon();
 extern "C" int zottel_web_webgl_known();
 extern "C" int zottel_web_canvas_open();
 extern "C" void zottel_web_canvas_size(int* width, int* height);
@@ -66,6 +67,10 @@ int64_t WorkletQueuedFrames() {
 
 void WorkletPost(const int16_t* frames, uint32_t count) {
     zottel_web_worklet_post(frames, static_cast<int>(count));
+}
+
+void FeedSoon() {
+    zottel_web_feed_soon();
 }
 
 bool WebGLKnown() {

@@ -34,6 +34,10 @@ void SoundWanted(bool wanted);
 bool WorkletAvailable();
 int64_t WorkletQueuedFrames();
 void WorkletPost(const int16_t* frames, uint32_t count);
+// Asks the page to feed the worklet (zottel_web_feed) once the browser has
+// drawn its next frame: the blocks are rendered outside the program's pass,
+// so a changed picture is shown before them.
+void FeedSoon();
 // Whether the browser knows WebGL at all: without it SDL's renderer is not
 // even tried (Emscripten's WebGL code fails on the missing names instead of
 // reporting no context).
@@ -62,6 +66,7 @@ inline int64_t WorkletQueuedFrames() {
     return -1;
 }
 inline void WorkletPost(const int16_t*, uint32_t) {}
+inline void FeedSoon() {}
 inline bool WebGLKnown() {
     return true;
 }

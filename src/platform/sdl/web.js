@@ -94,6 +94,8 @@ mergeInto(LibraryManager.library, {
     posted: 0,
     played: 0,
     playedAt: 0,
+    feedPending: false,
+    feedTimer: 0,
     workletCode: function() {
       class ZottelStream extends AudioWorkletProcessor {
         constructor() {
@@ -264,6 +266,23 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < count; ++i) block[i] = HEAP16[(frames >> 1) + i] / 32768;
     ZottelWeb.worklet.node.port.postMessage(block, [block.buffer]);
     ZottelWeb.posted += count;
+  },
+
+  // After the browser's next frame (a task queued from its frame callback
+  // runs once that frame is drawn); a hidden page gets no frames, and the
+  // timer feeds it all the same.
+  zottel_web_feed_soon__deps: ['$ZottelWeb'],
+  zottel_web_feed_soon: function() {
+    if (ZottelWeb.feedPending) return;
+    ZottelWeb.feedPending = true;
+    var feed = function() {
+      if (!ZottelWeb.feedPending) return;
+      ZottelWeb.feedPending = false;
+      clearTimeout(ZottelWeb.feedTimer);
+      if (Module['_zottel_web_feed']) Module['_zottel_web_feed']();
+    };
+    requestAnimationFrame(function() { setTimeout(feed, 0); });
+    ZottelWeb.feedTimer = setTimeout(feed, 200);
   },
 
   zottel_web_webgl_known: function() {
