@@ -11,7 +11,8 @@
 //    clicked), 20 s after 35 s of settling: a song is recorded during its
 //    first quarter pass, which is not the steady state;
 //  - tap to screen change: a tap on the options screen's effects sign until
-//    the program has presented the changed picture (10 taps).
+//    the program has presented the changed picture, and until the browser's
+//    frame that draws it (3 fresh pages of 10 taps).
 // Usage: [ZOTTEL_WEBGL=0] node tests/web/measure.js [BUILT_FOLDER] (0: WebGL
 // switched off in the browser). Not a test: it prints.
 'use strict';
@@ -228,28 +229,45 @@ async function main() {
       await view.close();
     }
 
-    const view = await web.openPage(session, { device: 'tabletLandscape' });
-    await web.waitForPicture(view, reference.options, 'the options screen', 60000);
-    await view.evaluate(() => {
-      window.zottelTaps = [];
-      window.addEventListener('pointerdown', (event) => {
-        window.zottelTaps.push({ at: event.timeStamp });
-      }, { capture: true });
-    });
-    const latencies = [];
-    for (let i = 0; i < 10; ++i) {
-      await web.tap(view, effects);
-      await web.sleep(400);
-      latencies.push(await view.evaluate(() => {
-        const tap = zottelTaps[zottelTaps.length - 1];
-        return zottelTiming.frameTimes.find((t) => t > tap.at) - tap.at;
-      }));
+    // Three fresh pages, ten taps each: the first tap of a page also lets
+    // its sound start.
+    const presented = [], drawn = [], firstTaps = [];
+    for (let round = 0; round < 3; ++round) {
+      const view = await web.openPage(session, { device: 'tabletLandscape' });
+      await web.waitForPicture(view, reference.options, 'the options screen', 60000);
+      await view.evaluate(() => {
+        window.zottelTaps = [];
+        window.addEventListener('pointerdown', (event) => {
+          window.zottelTaps.push({ at: event.timeStamp });
+        }, { capture: true });
+        // The browser's frame after each present: the picture drawn.
+        window.zottelDrawn = [];
+        const onFrame = Module.onFrame;
+        Module.onFrame = (lit) => {
+          onFrame(lit);
+          const at = performance.now();
+          requestAnimationFrame(() => zottelDrawn.push([at, performance.now()]));
+        };
+      });
+      for (let i = 0; i < 10; ++i) {
+        await web.tap(view, effects);
+        await web.sleep(400);
+        const [shown, painted] = await view.evaluate(() => {
+          const tap = zottelTaps[zottelTaps.length - 1];
+          const frame = zottelDrawn.find(([at]) => at > tap.at);
+          return frame ? [frame[0] - tap.at, frame[1] - tap.at] : [Infinity, Infinity];
+        });
+        presented.push(shown);
+        drawn.push(painted);
+        if (i === 0) firstTaps.push(painted);
+      }
+      await view.close();
     }
-    console.log(`Tap to screen change (pointerdown to the program's present of the changed picture${
-      web.engine.touch ? '' : '; a click: the driver has no touch'}): ` +
-                `median ${median(latencies).toFixed(1)} ms, longest ${Math.max(...latencies).toFixed(1)} ms ` +
-                `(goal at most 50 ms)`);
-    await view.close();
+    console.log(`Tap to screen change (pointerdown to the program's present of the changed picture, and to the ` +
+                `browser's frame that draws it; 3 pages of 10 taps${web.engine.touch ? '' : '; a click: the driver has no touch'}): ` +
+                `present median ${median(presented).toFixed(1)} ms, longest ${Math.max(...presented).toFixed(1)} ms; ` +
+                `drawn median ${median(drawn).toFixed(1)} ms, longest ${Math.max(...drawn).toFixed(1)} ms; ` +
+                `each page's first tap drawn ${firstTaps.map((f) => f.toFixed(0)).join(', ')} ms (goal at most 50 ms)`);
   } finally {
     await session.close();
   }
