@@ -290,14 +290,17 @@ test(web.named('the page says so when its script cannot be loaded or run'), asyn
 // in every language the game speaks, over the page, and no loading sign.
 test(web.named('with scripts switched off the page says so in every language'), async () => {
   const browser = await web.startBrowser([], { scripts: false });
-  const view = await browser.open({ device: 'phonePortrait' });
-  assert.strictEqual(await web.visible(view, '#loading'), false, 'the loading sign');
-  assert.strictEqual(await web.visible(view, '#noscript'), true, 'no line');
-  const lines = await view.evaluate(() => [...document.querySelectorAll('#noscript p')].map((p) => p.lang || document.documentElement.lang));
-  assert.deepStrictEqual(lines.sort(), [...web.spoken].sort());
-  const [said, viewport] = [await web.box(view, '#noscript'), await view.evaluate(() => [innerWidth, innerHeight])];
-  assert.deepStrictEqual([said.x, said.y, said.width, said.height], [0, 0, ...viewport]);
-  await browser.close();
+  try {
+    const view = await browser.open({ device: 'phonePortrait' });
+    assert.strictEqual(await web.visible(view, '#loading'), false, 'the loading sign');
+    assert.strictEqual(await web.visible(view, '#noscript'), true, 'no line');
+    const lines = await view.evaluate(() => [...document.querySelectorAll('#noscript p')].map((p) => p.lang || document.documentElement.lang));
+    assert.deepStrictEqual(lines.sort(), [...web.spoken].sort());
+    const [said, viewport] = [await web.box(view, '#noscript'), await view.evaluate(() => [innerWidth, innerHeight])];
+    assert.deepStrictEqual([said.x, said.y, said.width, said.height], [0, 0, ...viewport]);
+  } finally {
+    await browser.close();
+  }
 });
 
 // From the first moment: the program's own download is held here for good.
