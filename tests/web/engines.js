@@ -25,6 +25,8 @@
 // and, in Chromium only, page and context: playwright's own objects.
 'use strict';
 const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const http = require('http');
 const net = require('net');
 const { spawn } = require('child_process');
@@ -189,18 +191,97 @@ function freePort() {
 
 // An X display of the browser's own (Xvfb), so that browsers side by side
 // share no pointer; 1800 rows hold the phone's window (devices), and the X
-// pointer, which starts in the middle, is beside every window there.
-function privateDisplay() {
+// pointer, which starts in the middle, is beside every window there. It
+// never resets (by default it does when its last client leaves, between two
+// sessions).
+function privateDisplay(outputFd) {
   return new Promise((resolve, reject) => {
-    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '2560x1800x24', '-nolisten', 'tcp'],
-                         { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '2560x1800x24', '-nolisten', 'tcp', '-noreset'],
+                         { stdio: ['ignore', outputFd, outputFd, 'pipe'] });
+    const display = { pid: server.pid, ended: null, stop: () => server.kill() };
+    server.on('exit', (code, signal) => { display.ended = signal || code; });
     let number = '';
     server.on('error', reject);
     server.stdio[3].on('data', (data) => {
       number += data;
-      if (number.endsWith('\n')) resolve({ name: `:${number.trim()}`, pid: server.pid, stop: () => server.kill() });
+      if (number.endsWith('\n')) resolve(Object.assign(display, { name: `:${number.trim()}` }));
     });
   });
+}
+
+// WebKitWebDriver on a display of its own, its output (and that of the
+// MiniBrowsers it starts, which inherit it) in a file, read back when a
+// browser is lost and kept then.
+async function startDriver() {
+  const port = await freePort();
+  const output = path.join(os.tmpdir(), `zottel-webkit-${process.pid}-${port}.log`);
+  const outputFd = fs.openSync(output, 'w');
+  let display, child;
+  try {
+    display = await privateDisplay(outputFd);
+    child = spawn(process.env.WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
+                  { stdio: ['ignore', outputFd, outputFd], env: { ...process.env, DISPLAY: display.name } });
+  } finally {
+    fs.closeSync(outputFd);
+  }
+  let ended = null;
+  child.on('exit', (code, signal) => { ended = signal || code; });
+  const url = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 100 && ended === null; ++i) {
+    if (await answers(`${url}/status`)) break;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  const stop = () => {
+    child.kill();
+    display.stop();
+  };
+  process.on('exit', stop);
+  return {
+    url, display, output, pid: child.pid,
+    // Why it can serve no session, if it cannot.
+    gone: () => (ended !== null ? `WebKitWebDriver ended (${ended})` :
+      display.ended !== null ? `the display ${display.name} ended (${display.ended})` : ''),
+    browsers: () => childrenOf(child.pid, 'MiniBrowser'),
+    // The output's last lines (GLib's warning that no D-Bus session exists left out).
+    said() {
+      const lines = fs.readFileSync(output, 'utf8').split('\n').filter((l) => l.trim() && !/dbus-launch|^_XSERVTrans/.test(l));
+      return lines.length ? `; its output (${output}) ends:\n${lines.slice(-6).join('\n')}` : `; it said nothing (${output})`;
+    },
+    stop(keepOutput) {
+      process.off('exit', stop);
+      stop();
+      if (!keepOutput) fs.rmSync(output, { force: true });
+    },
+  };
+}
+
+// A command to the driver, failed at once when the driver, its display or
+// the session's MiniBrowser is gone, and after a time limit when it hangs:
+// the driver never answers a new session whose browser died at its start,
+// and answers nothing while a browser hangs. Starting, only a MiniBrowser
+// not there before counts as the session's; ending, none needs to be.
+function watched(driver, what, promise, { starting = false, ending = false, limitS = 120 } = {}) {
+  const before = new Set(starting ? driver.browsers() : []);
+  const began = Date.now();
+  let seen = !starting && !ending, timer;
+  const lost = new Promise((resolve, reject) => {
+    timer = setInterval(() => {
+      const browsers = driver.browsers().filter((pid) => !before.has(pid));
+      if (browsers.length && !ending) seen = true;
+      // (A browser that dies at once may end between two looks; starting
+      // one takes the driver a moment, its start the rest.)
+      const waited = Date.now() - began;
+      const why = driver.gone() || (seen && !browsers.length ? 'its MiniBrowser ended' : '') ||
+        (starting && !seen && waited > 15000 ? 'no MiniBrowser in 15 s' : '') ||
+        (waited > limitS * 1000 ? `no answer in ${limitS} s` : '');
+      if (why) reject(new Error(`WebKit: ${why} during ${what} (display ${driver.display.name})${driver.said()}`));
+    }, 100);
+  });
+  const answered = promise.catch((error) => {
+    error.message = `WebKit: ${what} failed: ${error.message || 'the driver said no more'}${driver.said()}`;
+    throw error;
+  });
+  return Promise.race([answered, lost]).finally(() => clearInterval(timer));
 }
 
 const webkit = {
@@ -209,105 +290,130 @@ const webkit = {
   offlineSwitch: false,
   async launch(extraArgs, { webgl, scripts }) {
     const { Builder, Key } = require('selenium-webdriver');
-    const port = await freePort();
-    const display = await privateDisplay();
-    const driver = spawn(process.env.WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
-                         { stdio: 'ignore', env: { ...process.env, DISPLAY: display.name } });
-    const url = `http://127.0.0.1:${port}`;
-    for (let i = 0; i < 100; ++i) {
-      if (await answers(`${url}/status`)) break;
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    let driver = await startDriver(), troubled = false;
     const keys = { Enter: Key.ENTER, Space: Key.SPACE };
     // The driver runs one session at a time: a view a failed test left open
     // is closed before the next one starts.
     let current = null;
     const keyOf = (code) => keys[code] || (/^Numpad\d$/.test(code) ? Key[`NUMPAD${code.slice(6)}`] : code.slice(-1));
+    const quit = async () => {
+      if (!current) return;
+      const session = current;
+      current = null;
+      await watched(driver, 'the end of a session', session.quit(), { ending: true, limitS: 30 }).catch(() => {
+        troubled = true;
+        for (const pid of driver.browsers()) {
+          try { process.kill(pid, 'SIGKILL'); } catch (error) { /* gone */ }
+        }
+      });
+    };
+    // A session in the device's window, the page loaded.
+    const start = async (address, device) => {
+      await quit();
+      const session = current = await watched(driver, 'the start of a session', new Builder().usingServer(driver.url).withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': {
+          binary: process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+          args: ['--automation', ...(webgl ? [] : ['--enable-webgl=false']),
+                 ...(scripts ? [] : ['--enable-javascript=false'])],
+        },
+      }).build(), { starting: true, limitS: 60 });
+      const [width, height] = device.window || [device.width, device.height];
+      await watched(driver, 'sizing the window', session.manage().window().setRect({ x: 0, y: 0, width, height }));
+      // The X pointer stays where the last session left it, and the page
+      // would see it enter: parked in the corner, beside the picture.
+      const [w, h] = await watched(driver, 'a script', session.executeScript('return [innerWidth, innerHeight]'));
+      await watched(driver, 'a pointer move', session.actions().move({ x: w - 2, y: h - 2, duration: 0 }).perform());
+      await watched(driver, 'loading the page', session.get(address));
+      return session;
+    };
     return {
       // The MiniBrowsers the driver started, and their processes.
       processes: () => childrenOf(driver.pid),
+      get display() { return driver.display; },
       async open(address, device) {
-        if (current) await current.quit().catch(() => {});
-        const session = current = await new Builder().usingServer(url).withCapabilities({
-          browserName: 'MiniBrowser',
-          'webkitgtk:browserOptions': {
-            binary: process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-            args: ['--automation', ...(webgl ? [] : ['--enable-webgl=false']),
-                   ...(scripts ? [] : ['--enable-javascript=false'])],
-          },
-        }).build();
-        const [width, height] = device.window || [device.width, device.height];
-        await session.manage().window().setRect({ x: 0, y: 0, width, height });
-        // The X pointer stays where the last session left it, and the page
-        // would see it enter: parked in the corner, beside the picture.
-        const [w, h] = await session.executeScript('return [innerWidth, innerHeight]');
-        await session.actions().move({ x: w - 2, y: h - 2, duration: 0 }).perform();
-        await session.get(address);
+        let session;
+        try {
+          session = await start(address, device);
+        } catch (error) {
+          // Once: a new display and driver, the reason said and the old
+          // output kept.
+          console.error(`${error.message}\nWebKit: starting a new display and driver, once`);
+          troubled = true;
+          current = null;
+          driver.stop(true);
+          driver = await startDriver();
+          session = await start(address, device);
+        }
         const log = [];
+        const command = (what, promise) => watched(driver, what, promise);
         // The pointer jumps, as a finger does: a move of the driver's own
         // pace would cross the picture on its way to the pad and move the
         // program's pointer.
-        const pointer = async (x, y) => {
-          await session.actions().move({ x: Math.round(x), y: Math.round(y), duration: 0 }).press().release().perform();
-        };
+        const pointer = (x, y) => command('a tap', session.actions()
+          .move({ x: Math.round(x), y: Math.round(y), duration: 0 }).press().release().perform());
         return {
           log,
           session,
           async evaluate(fn, arg) {
-            const result = await session.executeAsyncScript(
+            const result = await command('a script', session.executeAsyncScript(
               `const done = arguments[arguments.length - 1];
                Promise.resolve((${fn})(arguments[0])).then(
                  (value) => done({ value: value === undefined ? null : value }),
-                 (error) => done({ error: String(error && error.message || error) }));`, arg === undefined ? null : arg);
+                 (error) => done({ error: String(error && error.message || error) }));`, arg === undefined ? null : arg));
             if (result.error !== undefined) throw new Error(result.error);
-            log.splice(0, log.length, ...(await session.executeScript('return window.zottelConsole || []')));
+            log.splice(0, log.length, ...(await command('a script', session.executeScript('return window.zottelConsole || []'))));
             return result.value;
           },
           // The window's shot cut to the element (scrolled into the window
           // first): the driver's own shot of the canvas came with its top
           // rows black in the phone's window.
           async elementShot(selector) {
-            return this.areaShot(await session.executeScript(
+            return this.areaShot(await command('a script', session.executeScript(
               'const e = document.querySelector(arguments[0]);' +
               'e.scrollIntoView({ block: "nearest", inline: "nearest" });' +
               'const r = e.getBoundingClientRect();' +
-              'return { x: r.x, y: r.y, width: r.width, height: r.height };', selector));
+              'return { x: r.x, y: r.y, width: r.width, height: r.height };', selector)));
           },
           async areaShot({ x, y, width, height }) {
-            const whole = decodePng(Buffer.from(await session.takeScreenshot(), 'base64'));
+            const whole = decodePng(Buffer.from(await command('a screenshot', session.takeScreenshot()), 'base64'));
             const [left, top] = [Math.round(x), Math.round(y)];
             return encodePng(cropImage(whole, left, top, Math.round(x + width) - left, Math.round(y + height) - top));
           },
           tap: pointer,
           click: pointer,
-          move: (x, y) => session.actions().move({ x: Math.round(x), y: Math.round(y), duration: 0 }).perform(),
-          press: (code) => session.actions().sendKeys(keyOf(code)).perform(),
-          reload: () => session.navigate().refresh(),
+          move: (x, y) => command('a pointer move', session.actions()
+            .move({ x: Math.round(x), y: Math.round(y), duration: 0 }).perform()),
+          press: (code) => command('a key', session.actions().sendKeys(keyOf(code)).perform()),
+          reload: () => command('a reload', session.navigate().refresh()),
           async close() {
-            if (current === session) current = null;
-            await session.quit();
+            if (current === session) await quit();
           },
         };
       },
-      display,
       async close() {
-        if (current) await current.quit().catch(() => {});
-        driver.kill();
-        display.stop();
+        await quit();
+        driver.stop(troubled);
       },
     };
   },
 };
 
-function childrenOf(pid) {
+// The running processes whose parent is pid (of that name), from each of
+// its threads' list.
+function childrenOf(pid, name = null) {
   const children = [];
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (Number(fs.readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]) === pid)
-        children.push(Number(entry));
-    } catch (error) { /* gone */ }
-  }
+  try {
+    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+      for (const child of fs.readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean)) {
+        try {
+          const stat = fs.readFileSync(`/proc/${child}/stat`, 'utf8');
+          if (stat[stat.lastIndexOf(') ') + 2] === 'Z') continue;
+          if (!name || stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(') ')) === name) children.push(Number(child));
+        } catch (error) { /* gone */ }
+      }
+    }
+  } catch (error) { /* gone */ }
   return children;
 }
 
@@ -329,7 +435,7 @@ async function launch(webDir, extraArgs = [], { webgl = true, scripts = true } =
     // The processes whose trees are the browser's (Chromium: see measure.js),
     // and an X display of its own if it has one.
     processes: browser.processes,
-    display: browser.display,
+    get display() { return browser.display; },
     // address: a server of the caller's instead of the view's own.
     async open({ device = 'desktop', query = '', serviceWorkers = 'block', missing = [], damaged = [], inject = '',
                  encodeGz = false, locale, address } = {}) {

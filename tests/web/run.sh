@@ -17,7 +17,14 @@ if [ "${1:-}" = --measure ]; then
   measure=1
   shift
 fi
-export ZOTTEL_WEB_DIR=$(cd "${1:-$root/build/web}" && pwd)
+# (Assigned apart from the export, which would hide a failed cd.)
+web_dir=${1:-$root/build/web}
+if ! ZOTTEL_WEB_DIR=$(cd "$web_dir" 2>/dev/null && pwd) || [ ! -f "$ZOTTEL_WEB_DIR/index.html" ]; then
+  echo "run.sh: $web_dir is no built page folder (scripts/web.sh builds build/web);" \
+    "usage: tests/web/run.sh [--measure] [BUILT_FOLDER]" >&2
+  exit 2
+fi
+export ZOTTEL_WEB_DIR
 
 if [ ! -f "$here/node_modules/.package-lock.json" ] ||
   [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
@@ -91,11 +98,16 @@ fi
 start=$SECONDS
 sides=()
 for engine in "${engines[@]}"; do
-  (run_in "$engine" side >"$work/$engine.log" 2>&1; echo $? >"$work/$engine.status") &
+  # (set -e would end the job at a failed phase, its status unwritten.)
+  (
+    status=0
+    run_in "$engine" side >"$work/$engine.log" 2>&1 || status=$?
+    echo $status >"$work/$engine.status"
+  ) &
   sides+=($!)
 done
 # (Not a plain wait: the sound server runs in the background too.)
-wait "${sides[@]}"
+wait "${sides[@]}" || true
 for engine in "${engines[@]}"; do
   echo "== $engine: the tests side by side"
   cat "$work/$engine.log"
