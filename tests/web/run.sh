@@ -26,17 +26,19 @@ if ! ZOTTEL_WEB_DIR=$(cd "$web_dir" 2>/dev/null && pwd) || [ ! -f "$ZOTTEL_WEB_D
 fi
 export ZOTTEL_WEB_DIR
 
-if [ ! -f "$here/node_modules/.package-lock.json" ] ||
-  [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
-  (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
-fi
-
 # The tests compare with the native program: the headless runner and the
 # answers game 1 asks for, both brought up to date (a build that is current
-# costs a second).
+# costs a second). Once, before the engines' runs: those inside an X
+# display (below) would build at once in the same folders.
 . "$root/scripts/lib.sh"
-build_preset release
-build_preset asan game1-answers
+if [ -z "${ZOTTEL_RUN_INSIDE:-}" ]; then
+  if [ ! -f "$here/node_modules/.package-lock.json" ] ||
+    [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
+    (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  build_preset release
+  build_preset asan game1-answers
+fi
 # Node 20's fetch trips Debian's emscripten, not the tests; the variable may
 # still be set by scripts/web.sh.
 unset NODE_OPTIONS
