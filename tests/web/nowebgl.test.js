@@ -60,6 +60,11 @@ test(web.named('without WebGL: the logo, a tap on "start", the menu', { noTouch:
     await web.tapElement(view, '#pad-toggle');
     await web.waitUntil(view, (size) => canvas.width !== size[0] || canvas.height !== size[1], before, 'a new canvas size');
     await web.waitForPicture(view, reference.options, 'the options screen with the pad hidden');
+    // A resize that changes nothing: SDL would set the canvas's size again,
+    // which clears a 2D canvas, and tell the program nothing to draw.
+    await view.evaluate(() => window.dispatchEvent(new Event('resize')));
+    assert.strictEqual(web.differingPixels(await web.shownPicture(view), reference.options), 0,
+                       'a resize that changed nothing left the picture black');
     await web.tap(view, web.places.start);
     await web.waitForPicture(view, reference.menu, 'the menu');
     await view.close();

@@ -5,9 +5,7 @@
 # package-lock.json), the last two on a virtual X display and with a private
 # sound server, against the built folder served on 127.0.0.1.
 # Usage: tests/web/run.sh [--measure] [BUILT_FOLDER]; ZOTTEL_ENGINES chooses
-# the engines (default "chromium firefox"; "chromium firefox webkit" adds
-# WebKitGTK, which passes its tests but on a fresh clone lost its browser
-# once mid-run: on request until that is understood). --measure runs measure.js
+# the engines (default "chromium firefox webkit"). --measure runs measure.js
 # in each instead of the tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,7 +45,7 @@ unset NODE_OPTIONS
 # file a process: WEB_TEST_PARALLEL files at a time in each engine (default
 # a sixth of the cores, 1 to 4). WebKit's MiniBrowsers each have an X
 # display of their own (engines.js), Firefox the one of its engine's run.
-engines=(${ZOTTEL_ENGINES:-chromium firefox})
+engines=(${ZOTTEL_ENGINES:-chromium firefox webkit})
 parallel=${WEB_TEST_PARALLEL:-$(($(nproc) / 6 > 4 ? 4 : ($(nproc) / 6 < 1 ? 1 : $(nproc) / 6)))}
 cd "$here"
 work=$(mktemp -d)
