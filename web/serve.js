@@ -19,9 +19,11 @@ const types = {
 // `missing` names files whose requests fail as a broken connection does;
 // `damaged` files whose first half only is sent; `inject` is a script put
 // first into each page's head; `encodeGz` sends a packed NAME.gz as NAME
-// with Content-Encoding: gzip (as a server set up for packed files does).
+// with Content-Encoding: gzip (as a server set up for packed files does);
+// `maxAge` lets browsers keep each file that many seconds unasked (as many
+// web hosts do for static files), else they ask every time.
 // `server.sent` lists what went out: { name, status, bytes } a response.
-function serve(folder, port, onListening, { missing = [], damaged = [], inject = '', encodeGz = false } = {}) {
+function serve(folder, port, onListening, { missing = [], damaged = [], inject = '', encodeGz = false, maxAge = 0 } = {}) {
   const root = path.resolve(folder);
   const sent = [];
   const server = http.createServer((request, response) => {
@@ -62,7 +64,7 @@ function serve(folder, port, onListening, { missing = [], damaged = [], inject =
       const type = path.extname(encoded ? name.slice(0, -3) : name);
       response.writeHead(200, {
         'Content-Type': types[type] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+        'Cache-Control': maxAge > 0 ? `max-age=${maxAge}` : 'no-cache',
         'Last-Modified': modified.toUTCString(),
         ...(encoded ? { 'Content-Encoding': 'gzip' } : {}),
       });

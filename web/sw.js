@@ -27,7 +27,8 @@ function hashOf(response) {
 
 // The page's copy when it is this build's file (a host that unpacks NAME.gz
 // itself gave the page its twin's bytes, as it gives them to the worker),
-// else the host's.
+// else the host's, asked afresh: the HTTP cache may still hold the old
+// build's file, fresh for as long as the host allows.
 function fileFor(staged, name) {
   return staged.match(name).then(function (copy) {
     return copy && hashOf(copy).then(function (hash) {
@@ -36,7 +37,7 @@ function fileFor(staged, name) {
   }).catch(function () {
     return null;
   }).then(function (copy) {
-    return copy || fetch(name).then(function (response) {
+    return copy || fetch(name, { cache: 'no-cache' }).then(function (response) {
       if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
       return response;
     });

@@ -85,10 +85,13 @@ test(web.named('the worker keeps only the page\'s copies that are the build\'s f
 
 // A new build on the host: the page, kept by the old worker, finds the new
 // worker, which replaces every file; offline after that, the new build plays.
-test(web.named('a new build on the host replaces the kept one', { noOffline: 'offline: its server stopped' }), async () => {
+// Also from a host that lets the browser keep its files for an hour: the
+// worker must not take the old build's files from the HTTP cache.
+for (const [host, maxAge] of [['', 0], [' from a host whose files the browser keeps an hour', 3600]])
+test(web.named(`a new build on the host replaces the kept one${host}`, { noOffline: 'offline: its server stopped' }), async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zottel-update-'));
   fs.cpSync(web.webDir, folder, { recursive: true });
-  const server = await startServer(folder);
+  const server = await startServer(folder, { maxAge });
   try {
     const view = await web.openPage(session, { serviceWorkers: 'allow', address: server.address });
     await web.waitForPicture(view, logo, 'the logo');
@@ -106,10 +109,14 @@ test(web.named('a new build on the host replaces the kept one', { noOffline: 'of
       const names = await caches.keys();
       return names.length === 1 && names[0] !== old;
     }, before, 'the new build kept', 30000);
+    const keptCss = await view.evaluate(async () => (await (await caches.match('page.css')).text()));
+    assert.ok(keptCss.includes('--build: 2'), 'the worker kept the old build\'s page.css');
     await server.stop();
     await view.reload();
     await web.waitForPicture(view, logo, 'the logo, offline');
-    assert.strictEqual(await view.evaluate(() => getComputedStyle(document.getElementById('app')).getPropertyValue('--build').trim()), '2');
+    // Firefox's own style sheet cache may show the page the old one once more.
+    if (maxAge === 0)
+      assert.strictEqual(await view.evaluate(() => getComputedStyle(document.getElementById('app')).getPropertyValue('--build').trim()), '2');
     await view.close();
   } finally {
     await server.stop().catch(() => {});
