@@ -8,8 +8,10 @@
 //    browser: its whole process tree; the X server and the sound server, which
 //    the other engines need here, said apart) while the program waits on the
 //    options screen, music on (as it starts) and off (its music sign
-//    clicked), 20 s after 35 s of settling: a song is recorded during its
-//    first quarter pass, which is not the steady state;
+//    clicked), 20 s after 35 s of settling (a song is recorded during its
+//    first quarter pass, which is not the steady state), and the engine's own
+//    running audio context without the program; ZOTTEL_MEASURE_ROUNDS rounds
+//    (default 3), then min / median / max;
 //  - tap to screen change: a tap on the options screen's effects sign until
 //    the program has presented the changed picture, and until the browser's
 //    frame that draws it (3 fresh pages of 10 taps).
@@ -151,6 +153,54 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// What the engine's own sound output costs: the page without the program
+// (its script left out), an audio context at the page's settings, running,
+// with the node the page's blocks play into and nothing scheduled, after a
+// click.
+async function bareContext(session) {
+  const view = await web.openPage(session, { missing: ['zottel.js', 'zottel.js.gz'] });
+  await web.sleep(2000);
+  await view.click(5, 5);
+  const sound = await view.evaluate(async () => {
+    const context = new AudioContext({ latencyHint: 2048 / 44100, sampleRate: 44100 });
+    context.createGain().connect(context.destination);
+    await context.resume();
+    return `${context.state}, ${context.sampleRate} Hz, ${(context.baseLatency * context.sampleRate).toFixed(0)} frames`;
+  });
+  await web.sleep(5000);
+  const cpu = await cpuPercent(session, 20);
+  await view.close();
+  return { ...cpu, sound };
+}
+
+// The program waiting on the options screen, its music on or off (its
+// music sign clicked), 20 s after 35 s of settling.
+async function waiting(session, reference, music) {
+  const view = await web.openPage(session);
+  await web.waitForPicture(view, reference.options, 'the options screen', 60000);
+  // A click on nothing lets the sound start (a browser asks for one).
+  await web.click(view, [300, 100]);
+  if (!music) await web.click(view, web.places.musicSign);
+  await web.sleep(35000);
+  const cpu = await cpuPercent(session, 20);
+  const sound = await view.evaluate(() => {
+    const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    const node = Module.soundNode && Module.soundNode();
+    const by = node ? node.constructor.name : 'no node yet';
+    return context ? `${context.state}, ${context.sampleRate} Hz, ${by}` : 'no audio context';
+  });
+  const yields = await view.evaluate(async () => {
+    const a = Module.yieldCounts(), t = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const b = Module.yieldCounts(), s = (performance.now() - t) / 1000;
+    return `${((b.yields - a.yields) / s).toFixed(0)} yields/s, ${((b.short - a.short) / s).toFixed(0)} by message` +
+      (b.blocks === undefined ? '' : `; ${b.blocks} sound blocks since the start, ${b.late} of them late, ` +
+       `the least lead ${Number.isFinite(b.leastMs) ? b.leastMs.toFixed(0) : '-'} ms`);
+  });
+  await view.close();
+  return { ...cpu, sound, yields };
+}
+
 async function main() {
   process.env.ZOTTEL_WEB_DIR = path.resolve(folder);
   const { page, lines } = sizes();
@@ -181,53 +231,32 @@ async function main() {
                 `first picture (the logo's first fade step): median ${median(firsts.map((f) => f[1])).toFixed(0)} ms ` +
                 `(${firsts.map((f) => f[1].toFixed(0)).join(', ')}; goal at most 500 ms)`);
 
-    // What the engine's own sound output costs: the page without the
-    // program (its script left out), an audio context at the page's
-    // settings playing silence through a worklet, after a click.
-    {
-      const view = await web.openPage(session, { missing: ['zottel.js', 'zottel.js.gz'] });
-      await web.sleep(2000);
-      await view.click(5, 5);
-      const sound = await view.evaluate(async () => {
-        const context = new AudioContext({ latencyHint: 2048 / 44100, sampleRate: 44100 });
-        const code = 'registerProcessor("silence", class extends AudioWorkletProcessor { process() { return true; } });';
-        await context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
-        new AudioWorkletNode(context, 'silence', { numberOfInputs: 0, outputChannelCount: [1] }).connect(context.destination);
-        await context.resume();
-        return `${context.state}, ${context.sampleRate} Hz, ${(context.baseLatency * context.sampleRate).toFixed(0)} frames`;
-      });
-      await web.sleep(5000);
-      const cpu = await cpuPercent(session, 20);
-      console.log(`No program, an audio context playing silence by a worklet (${sound}): ${cpu.total.toFixed(1)} % ` +
-                  `of one core over all browser processes (${cpu.parts})` + (cpu.outside ? `; outside the browser: ${cpu.outside}` : ''));
-      await view.close();
+    // CPU, ZOTTEL_MEASURE_ROUNDS rounds (default 3), each figure said as it
+    // comes and then as min / median / max with the load averages.
+    const rounds = Number(process.env.ZOTTEL_MEASURE_ROUNDS || 3);
+    const figures = { bare: [], off: [], on: [] };
+    for (let round = 1; round <= rounds; ++round) {
+      const loadNow = () => fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+      const bare = await bareContext(session);
+      figures.bare.push({ cpu: bare.total, load: loadNow() });
+      console.log(`Round ${round}: no program, an audio context running with nothing to play (${bare.sound}): ` +
+                  `${bare.total.toFixed(1)} % of one core over all browser processes (${bare.parts})` +
+                  (bare.outside ? `; outside the browser: ${bare.outside}` : '') + `; load ${loadNow()}`);
+      for (const music of [false, true]) {
+        const cpu = await waiting(session, reference, music);
+        figures[music ? 'on' : 'off'].push({ cpu: cpu.total, load: loadNow() });
+        console.log(`Round ${round}: waiting on the options screen, music ${music ? 'on ' : 'off'}: ${cpu.total.toFixed(1)} % ` +
+                    `of one core over all browser processes (${cpu.parts}; ${cpu.yields}; audio: ${cpu.sound}; goal at most ` +
+                    `${music ? 4 : 2} %)` + (cpu.outside ? `; outside the browser: ${cpu.outside}` : '') + `; load ${loadNow()}`);
+      }
     }
-
-    for (const music of [false, true]) {
-      const view = await web.openPage(session);
-      await web.waitForPicture(view, reference.options, 'the options screen', 60000);
-      // A click on nothing lets the sound start (a browser asks for one).
-      await web.click(view, [300, 100]);
-      if (!music) await web.click(view, web.places.musicSign);
-      await web.sleep(35000);
-      const cpu = await cpuPercent(session, 20);
-      const sound = await view.evaluate(() => {
-        const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-        const node = Module.soundNode && Module.soundNode();
-        const by = node ? node.constructor.name : 'no node yet';
-        return context ? `${context.state}, ${context.sampleRate} Hz, ${by}` : 'no audio context';
-      });
-      const yields = await view.evaluate(async () => {
-        const a = Module.yieldCounts(), t = performance.now();
-        await new Promise((resolve) => setTimeout(resolve, 2000));
-        const b = Module.yieldCounts(), s = (performance.now() - t) / 1000;
-        return `${((b.yields - a.yields) / s).toFixed(0)} yields/s, ${((b.short - a.short) / s).toFixed(0)} by message`;
-      });
-      console.log(`Waiting on the options screen, music ${music ? 'on ' : 'off'}: ${cpu.total.toFixed(1)} % of one core over all ` +
-                  `browser processes (${cpu.parts}; ${yields}; audio: ${sound}; goal at most ${music ? 4 : 2} %)` +
-                  (cpu.outside ? `; outside the browser: ${cpu.outside}` : ''));
-      await view.close();
-    }
+    const spread = (list) => {
+      const cpus = list.map((f) => f.cpu).sort((a, b) => a - b);
+      return `${cpus[0].toFixed(1)} / ${median(cpus).toFixed(1)} / ${cpus[cpus.length - 1].toFixed(1)} % ` +
+             `(load ${list.map((f) => f.load).join(', ')})`;
+    };
+    console.log(`CPU over ${rounds} rounds, min / median / max: music off ${spread(figures.off)}; song ${spread(figures.on)}; ` +
+                `the engine's own running context ${spread(figures.bare)}`);
 
     // Three fresh pages, ten taps each: the first tap of a page also lets
     // its sound start.

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 
@@ -38,16 +37,19 @@ constexpr uint64_t kRestAfterUs = 1000000;
 // Measured with tools/songc/audiolatency (docs/music-driver.md).
 constexpr uint32_t kMarginUs = 12000;
 constexpr uint32_t kToleranceUs = kMarginUs / 2;
-// A page's worklet is fed blocks of this size until it holds kAheadFrames:
-// each time it has played one (zottel_web_feed, called by the page without
-// waking the program) and at the service passes. The browser's own quanta
-// (128 frames in WebKit) then cost nothing of the program's.
-constexpr uint32_t kBlockFrames = 2048;
-constexpr int64_t kAheadFrames = 2 * kBlockFrames;
-// The page learns what the worklet has played at the ends of its blocks,
-// which come in the bursts of the browser's device buffers (46 ms in
-// Chromium): the stream follows it only beyond that.
-constexpr uint32_t kWorkletToleranceUs = 50000;
+// A page's stream is fed at the program's service passes (18 a second while
+// it waits, one a frame in a fade): whenever it holds less than kAheadFrames,
+// one block brings it back there, at least kLeastBlockFrames long, so that a
+// fade's passes do not each schedule one. The lead covers a pass (55 ms), the
+// steps in which the browser's audio thread moves on (46 ms in Chromium) and
+// a late pass (27 ms).
+constexpr int64_t kAheadFrames = 5632;
+constexpr int64_t kLeastBlockFrames = 1024;
+// A block is rendered at most this far ahead of where it plays.
+constexpr auto kMostAheadFrames = static_cast<uint32_t>(kAheadFrames + kLeastBlockFrames);
+// What the page learns of the context's progress comes smoothed (web.js):
+// the stream follows it only beyond this.
+constexpr uint32_t kBlocksToleranceUs = 20000;
 
 // Whether the system's own drivers could find anything to play on: a sound
 // server or a sound card. Asking them when there is neither only fills the
@@ -66,13 +68,13 @@ bool SoundWorthTrying() {
 #endif
 }
 
-// The output a page's worklet feeds from.
+// The output a page's stream feeds from.
 AudioOutput* fed = nullptr;
 
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// Called by the page each time the worklet has played a block.
+// Called by the page after a frame it was asked to feed after (FeedSoon).
 extern "C" EMSCRIPTEN_KEEPALIVE void zottel_web_feed() {
     if (fed) fed->Feed();
 }
@@ -87,9 +89,10 @@ AudioOutput::~AudioOutput() {
 bool AudioOutput::Open(const Clock& clock) {
     clock_ = &clock;
     Web::PrepareAudio();
-    if (Web::WorkletAvailable()) {
-        worklet_ = available_ = true;
-        bufferFrames_ = kBlockFrames;
+    if (Web::BlocksAvailable()) {
+        blocks_ = available_ = true;
+        bufferFrames_ = kMostAheadFrames;
+        block_.resize(kMostAheadFrames);
         fed = this;
         return true;
     }
@@ -129,7 +132,7 @@ bool AudioOutput::OpenDevice(uint16_t frames) {
 }
 
 void AudioOutput::Start() {
-    if (worklet_) StartStream();
+    if (blocks_) StartStream();
     if (!device_) return;
     StartStream();
     SDL_PauseAudioDevice(device_, 0);
@@ -138,31 +141,25 @@ void AudioOutput::Start() {
 void AudioOutput::StartStream() {
     uint64_t bufferUs = uint64_t{bufferFrames_} * 1000000 / Audio::kSampleRateHz;
     uint32_t toleranceUs = kToleranceUs;
-    if (worklet_) {
-        bufferUs += kWorkletToleranceUs;
-        toleranceUs = kWorkletToleranceUs;
+    if (blocks_) {
+        bufferUs += kBlocksToleranceUs;
+        toleranceUs = kBlocksToleranceUs;
     }
     Audio::StartStream(clock_->NowUs(), kMarginUs + static_cast<uint32_t>(bufferUs), toleranceUs);
 }
 
-// Up to kAheadFrames in the worklet. Each block is synchronised as a device
-// would be when it asks for it: one block before it starts to play, once the
-// frames queued ahead of it have played.
+// One block, when the page holds less than kAheadFrames. It is synchronised
+// as a device would be when it asks for a buffer, at the moment it starts to
+// play: once the frames scheduled before it have played.
 void AudioOutput::Feed() {
     if (!playing_) return;
-    const uint64_t nowUs = clock_->NowUs();
-    int64_t queued = Web::WorkletQueuedFrames();
-    if (queued < 0) return;
-    std::array<int16_t, kBlockFrames> block{};
-    while (queued < kAheadFrames) {
-        const int64_t askedUs = static_cast<int64_t>(nowUs) + (queued - int64_t{kBlockFrames}) *
-                                                                  1000000 /
-                                                                  int64_t{Audio::kSampleRateHz};
-        Audio::SyncStream(static_cast<uint64_t>(std::max<int64_t>(askedUs, 0)));
-        Audio::Render(block.data(), kBlockFrames);
-        Web::WorkletPost(block.data(), kBlockFrames);
-        queued += kBlockFrames;
-    }
+    const int64_t queued = Web::BlocksQueuedFrames();
+    if (queued < 0 || queued >= kAheadFrames) return;
+    const auto frames = static_cast<uint32_t>(std::max(kAheadFrames - queued, kLeastBlockFrames));
+    Audio::SyncStream(clock_->NowUs() +
+                      static_cast<uint64_t>(queued) * 1000000 / Audio::kSampleRateHz);
+    Audio::Render(block_.data(), frames);
+    Web::BlocksPost(block_.data(), frames);
 }
 
 void AudioOutput::Pace(uint64_t nowUs, bool frameShown) {
@@ -175,7 +172,7 @@ void AudioOutput::Pace(uint64_t nowUs, bool frameShown) {
         if (!playing_ || (song && bufferFrames_ != kSongBufferFrames))
             Play(song ? kSongBufferFrames : kBufferFrames);
     }
-    if (!worklet_ || !playing_) return;
+    if (!blocks_ || !playing_) return;
     if (frameShown)
         Web::FeedSoon();
     else

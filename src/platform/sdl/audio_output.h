@@ -5,6 +5,7 @@
 #include <SDL2/SDL_audio.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/sdl/clock.h"
 
@@ -32,10 +33,10 @@ public:
     // thread wakes for it; a page's is suspended), starts it again as soon as
     // it does. The stream's latency covers the restart: the first sound keeps
     // its own sample. While a song plays the desktop's buffers are longer.
-    // A page's worklet is fed here, or, in a pass that showed a frame, once
+    // A page's stream is fed here, or, in a pass that showed a frame, once
     // the browser has drawn it: the frame is not held up by the rendering.
     void Pace(uint64_t nowUs, bool frameShown = false);
-    // A page's worklet: renders blocks until it holds enough (no wait).
+    // A page's stream: renders a block when it holds too little (no wait).
     void Feed();
     // Whether the device runs now (not at rest), and its buffers' length.
     bool Playing() const { return playing_; }
@@ -53,7 +54,8 @@ private:
     SDL_AudioSpec wanted_{};
     uint32_t bufferFrames_ = 0;
     bool available_ = false;
-    bool worklet_ = false;
+    bool blocks_ = false;
+    std::vector<int16_t> block_;
     const Clock* clock_ = nullptr;
     bool subsystemOpen_ = false;
     bool playing_ = true;

@@ -21,9 +21,9 @@ extern "C" void zottel_web_await_frame();
 extern "C" void zottel_web_presented(int lit);
 extern "C" void zottel_web_prepare_audio();
 extern "C" void zottel_web_sound_wanted(int wanted);
-extern "C" int zottel_web_worklet_available();
-extern "C" double zottel_web_worklet_queued();
-extern "C" void zottel_web_worklet_post(const int16_t* frames, int count);
+extern "C" int zottel_web_blocks_available();
+extern "C" double zottel_web_blocks_queued();
+extern "C" void zottel_web_blocks_post(const int16_t* frames, int count);
 extern "C" void zottel_web_feed_soon();
 extern "C" int zottel_web_webgl_known();
 extern "C" int zottel_web_canvas_open();
@@ -57,16 +57,16 @@ void SoundWanted(bool wanted) {
     zottel_web_sound_wanted(wanted ? 1 : 0);
 }
 
-bool WorkletAvailable() {
-    return zottel_web_worklet_available() != 0;
+bool BlocksAvailable() {
+    return zottel_web_blocks_available() != 0;
 }
 
-int64_t WorkletQueuedFrames() {
-    return static_cast<int64_t>(zottel_web_worklet_queued());
+int64_t BlocksQueuedFrames() {
+    return static_cast<int64_t>(zottel_web_blocks_queued());
 }
 
-void WorkletPost(const int16_t* frames, uint32_t count) {
-    zottel_web_worklet_post(frames, static_cast<int>(count));
+void BlocksPost(const int16_t* frames, uint32_t count) {
+    zottel_web_blocks_post(frames, static_cast<int>(count));
 }
 
 void FeedSoon() {

@@ -27,14 +27,14 @@ void PrepareAudio();
 // Whether the page's sound should run; stopped, it costs nothing. It runs
 // only once the browser allows it (after the first tap, click or key).
 void SoundWanted(bool wanted);
-// The page's sound by an audio worklet, fed from this thread: whether the
-// browser has one (at the stream's rate); the frames posted to it that it
-// has not played yet, or -1 while it cannot play (not loaded, not allowed,
-// stopped); posting one block of samples.
-bool WorkletAvailable();
-int64_t WorkletQueuedFrames();
-void WorkletPost(const int16_t* frames, uint32_t count);
-// Asks the page to feed the worklet (zottel_web_feed) once the browser has
+// The page's sound as blocks of samples the page schedules one after the
+// other, fed from this thread: whether the browser can (at the stream's
+// rate); the frames scheduled that have not played yet, or -1 while nothing
+// can play (not allowed, stopped); scheduling one block after the last.
+bool BlocksAvailable();
+int64_t BlocksQueuedFrames();
+void BlocksPost(const int16_t* frames, uint32_t count);
+// Asks the page to feed the stream (zottel_web_feed) once the browser has
 // drawn its next frame: the blocks are rendered outside the program's pass,
 // so a changed picture is shown before them.
 void FeedSoon();
@@ -59,13 +59,13 @@ inline void AwaitFrame() {}
 inline void FramePresented(bool) {}
 inline void PrepareAudio() {}
 inline void SoundWanted(bool) {}
-inline bool WorkletAvailable() {
+inline bool BlocksAvailable() {
     return false;
 }
-inline int64_t WorkletQueuedFrames() {
+inline int64_t BlocksQueuedFrames() {
     return -1;
 }
-inline void WorkletPost(const int16_t*, uint32_t) {}
+inline void BlocksPost(const int16_t*, uint32_t) {}
 inline void FeedSoon() {}
 inline bool WebGLKnown() {
     return true;

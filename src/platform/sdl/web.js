@@ -19,11 +19,13 @@ mergeInto(LibraryManager.library, {
     init: function() {
       // The node the sound leaves the program by (the tests listen there).
       Module['soundNode'] = function() {
-        var worklet = ZottelWeb.worklet;
-        return worklet ? worklet.node : Module['SDL2'].audio && Module['SDL2'].audio.scriptProcessorNode;
+        var blocks = ZottelWeb.blocks;
+        return blocks ? blocks.bus : Module['SDL2'].audio && Module['SDL2'].audio.scriptProcessorNode;
       };
       Module['yieldCounts'] = function() {
-        return { yields: ZottelWeb.yields, short: ZottelWeb.shortYields };
+        var blocks = ZottelWeb.blocks || {};
+        return { yields: ZottelWeb.yields, short: ZottelWeb.shortYields, blocks: blocks.posted, late: blocks.late,
+                 leastMs: blocks.least };
       };
       ZottelWeb.prepareAudio();
       ZottelWeb.channel = new MessageChannel();
@@ -67,7 +69,7 @@ mergeInto(LibraryManager.library, {
           try { context = new Context(options); } catch (error) { context = null; }
         });
       if (!context) return;
-      ZottelWeb.loadWorklet(context);
+      ZottelWeb.prepareBlocks(context);
       Module['SDL2'] = Module['SDL2'] || {};
       Module['SDL2'].audioContext = context;
       ZottelWeb.context = context;
@@ -86,85 +88,85 @@ mergeInto(LibraryManager.library, {
         window.addEventListener(type, ZottelWeb.gesture, { capture: true, passive: true });
       });
     },
-    // The worklet (zottel_web_worklet_*): plays the blocks the program posts
-    // from a queue of its own, silence when it runs dry, and reports what it
-    // has played at the end of each block. Only at the stream's own rate:
-    // elsewhere the script processor stays, which SDL resamples for.
-    worklet: null,
-    posted: 0,
-    played: 0,
-    playedAt: 0,
+    // The page's stream (zottel_web_blocks_*): each block the program
+    // renders is an AudioBuffer started right where the one before ends, on
+    // one node the tests listen at. No script runs on the audio thread and
+    // nothing wakes the page for sound: the program feeds at its own passes.
+    // Only at the stream's own rate: elsewhere the script processor stays,
+    // which SDL resamples for.
+    blocks: null,
     feedPending: false,
     feedTimer: 0,
-    workletCode: function() {
-      class ZottelStream extends AudioWorkletProcessor {
-        constructor() {
-          super();
-          this.blocks = [];
-          this.offset = 0;
-          this.played = 0;
-          this.port.onmessage = (event) => {
-            if (event.data === 'flush') {
-              this.blocks = [];
-              this.offset = 0;
-              this.played = 0;
-              this.port.postMessage([0]);
-            } else {
-              this.blocks.push(event.data);
-            }
-          };
-        }
-        process(inputs, outputs) {
-          const out = outputs[0][0];
-          let done = 0;
-          while (done < out.length && this.blocks.length) {
-            const block = this.blocks[0];
-            const n = Math.min(out.length - done, block.length - this.offset);
-            out.set(block.subarray(this.offset, this.offset + n), done);
-            done += n;
-            this.offset += n;
-            this.played += n;
-            if (this.offset === block.length) {
-              this.blocks.shift();
-              this.offset = 0;
-              this.port.postMessage([this.played]);
-            }
-          }
-          out.fill(0, done);
-          return true;
+    prepareBlocks: function(context) {
+      if (context.sampleRate !== 44100 || !context.createBufferSource || !context.createGain) return;
+      var bus = context.createGain();
+      bus.connect(context.destination);
+      // next: the context time where the next block starts (0: where the
+      // context is); sources: the blocks not yet played, to stop at rest.
+      // posted, late: blocks scheduled, and those that came after the one
+      // before had ended (a gap; the measuring script reads these).
+      // least: the shortest time a block was scheduled before the context
+      // reached the end of the one before (ms).
+      ZottelWeb.blocks = { bus: bus, next: 0, sources: [], base: null, posted: 0, late: 0, least: Infinity };
+    },
+    // Where the context renders now, smoothed: its currentTime moves in the
+    // steps of its device's buffers (46 ms in Chromium, 20 in Firefox), and
+    // the stream would take them for drift. This keeps to their middle on
+    // the page's clock, and starts from the current time again when the two
+    // part by more than a step (the context stood still or ran ahead).
+    rendering: function() {
+      var blocks = ZottelWeb.blocks, time = ZottelWeb.context.currentTime, at = performance.now();
+      var base = blocks.base;
+      if (base) {
+        var guess = base.time + (at - base.at) / 1000;
+        if (Math.abs(time - guess) < 0.1) {
+          blocks.base = { time: guess + (time - guess) / 8, at: at };
+          return blocks.base.time;
         }
       }
-      registerProcessor('zottel-stream', ZottelStream);
+      blocks.base = { time: time, at: at };
+      return time;
     },
-    loadWorklet: function(context) {
-      if (!context.audioWorklet || typeof AudioWorkletNode === 'undefined' ||
-          context.sampleRate !== 44100)
-        return;
-      var code = '(' + ZottelWeb.workletCode.toString() + ')();';
-      var url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
-      ZottelWeb.worklet = { node: null };
-      context.audioWorklet.addModule(url).then(function() {
-        var node = new AudioWorkletNode(context, 'zottel-stream',
-                                        { numberOfInputs: 0, outputChannelCount: [1] });
-        // The page's clock from the report on: the context's own advances
-        // only once a device buffer here.
-        node.port.onmessage = function(event) {
-          ZottelWeb.played = event.data[0];
-          ZottelWeb.playedAt = performance.now();
-          if (Module['_zottel_web_feed']) Module['_zottel_web_feed']();
-        };
-        node.connect(context.destination);
-        ZottelWeb.worklet.node = node;
-      }, function(error) {
-        console.warn('zottel: no audio worklet, playing silently:', error);
-      });
+    // Where the next block will start: a block that would start before the
+    // context's time (the page came late) starts a little after it.
+    nextStart: function() {
+      return Math.max(ZottelWeb.blocks.next, ZottelWeb.context.currentTime + 0.01);
     },
-    // Frames posted and not played yet; -1 while nothing can play.
+    // Frames scheduled and not played yet; -1 while nothing can play.
     queued: function() {
-      var context = ZottelWeb.context, worklet = ZottelWeb.worklet;
-      if (!worklet || !worklet.node || context.state !== 'running') return -1;
-      var since = Math.max(0, performance.now() - ZottelWeb.playedAt) * context.sampleRate / 1000;
-      return Math.max(0, ZottelWeb.posted - Math.min(ZottelWeb.posted, ZottelWeb.played + since));
+      var context = ZottelWeb.context;
+      if (!ZottelWeb.blocks || context.state !== 'running') return -1;
+      return Math.max(0, Math.round((ZottelWeb.nextStart() - ZottelWeb.rendering()) * context.sampleRate));
+    },
+    post: function(frames, count) {
+      var context = ZottelWeb.context, blocks = ZottelWeb.blocks;
+      var buffer = context.createBuffer(1, count, context.sampleRate);
+      var samples = buffer.getChannelData(0);
+      for (var i = 0; i < count; ++i) samples[i] = HEAP16[(frames >> 1) + i] / 32768;
+      var source = context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(blocks.bus);
+      var start = ZottelWeb.nextStart();
+      if (blocks.next) blocks.least = Math.min(blocks.least, (blocks.next - context.currentTime) * 1000);
+      if (blocks.next && start > blocks.next) blocks.late++;
+      blocks.posted++;
+      source.start(start);
+      blocks.next = start + count / context.sampleRate;
+      var now = context.currentTime;
+      blocks.sources = blocks.sources.filter(function(entry) { return entry.end > now; });
+      blocks.sources.push({ source: source, end: blocks.next });
+    },
+    // At rest: what is still scheduled is silence, and the stream passes
+    // over the time the context stands still.
+    flush: function() {
+      var blocks = ZottelWeb.blocks;
+      if (!blocks) return;
+      blocks.sources.forEach(function(entry) {
+        try { entry.source.stop(); } catch (error) { /* not started */ }
+      });
+      blocks.sources = [];
+      blocks.next = 0;
+      blocks.base = null;
     },
     gesture: function() {
       if (ZottelWeb.soundWanted || !ZottelWeb.soundAllowed) ZottelWeb.resumeSound();
@@ -237,35 +239,22 @@ mergeInto(LibraryManager.library, {
     if (!context) return;
     if (wanted && ZottelWeb.soundAllowed) ZottelWeb.resumeSound();
     else if (!wanted && context.state === 'running') ZottelWeb.settle(context.suspend());
-    // Stopped, the worklet forgets what it still held: it was silence, and
-    // the stream passes over the time it stood still.
-    if (!wanted && ZottelWeb.worklet && ZottelWeb.worklet.node) {
-      ZottelWeb.worklet.node.port.postMessage('flush');
-      ZottelWeb.posted = ZottelWeb.played = 0;
-    }
+    if (!wanted) ZottelWeb.flush();
   },
 
-  zottel_web_worklet_available__deps: ['$ZottelWeb'],
-  zottel_web_worklet_available: function() {
-    return ZottelWeb.worklet ? 1 : 0;
+  zottel_web_blocks_available__deps: ['$ZottelWeb'],
+  zottel_web_blocks_available: function() {
+    return ZottelWeb.blocks ? 1 : 0;
   },
 
-  zottel_web_worklet_queued__deps: ['$ZottelWeb'],
-  zottel_web_worklet_queued: function() {
+  zottel_web_blocks_queued__deps: ['$ZottelWeb'],
+  zottel_web_blocks_queued: function() {
     return ZottelWeb.queued();
   },
 
-  zottel_web_worklet_post__deps: ['$ZottelWeb'],
-  zottel_web_worklet_post: function(frames, count) {
-    // Into an empty queue: it starts to play now, not at the last report.
-    if (ZottelWeb.queued() <= 0) {
-      ZottelWeb.played = ZottelWeb.posted;
-      ZottelWeb.playedAt = performance.now();
-    }
-    var block = new Float32Array(count);
-    for (var i = 0; i < count; ++i) block[i] = HEAP16[(frames >> 1) + i] / 32768;
-    ZottelWeb.worklet.node.port.postMessage(block, [block.buffer]);
-    ZottelWeb.posted += count;
+  zottel_web_blocks_post__deps: ['$ZottelWeb'],
+  zottel_web_blocks_post: function(frames, count) {
+    ZottelWeb.post(frames, count);
   },
 
   // After the browser's next frame (a task queued from its frame callback
