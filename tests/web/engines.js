@@ -368,12 +368,19 @@ const webkit = {
           // The window's shot cut to the element (scrolled into the window
           // first): the driver's own shot of the canvas came with its top
           // rows black in the phone's window.
+          // A scroll shows in the window's shot only once the browser has
+          // drawn it: after a scroll the box is read two frames later.
           async elementShot(selector) {
-            return this.areaShot(await command('a script', session.executeScript(
-              'const e = document.querySelector(arguments[0]);' +
-              'e.scrollIntoView({ block: "nearest", inline: "nearest" });' +
-              'const r = e.getBoundingClientRect();' +
-              'return { x: r.x, y: r.y, width: r.width, height: r.height };', selector)));
+            return this.areaShot(await this.evaluate(async (selector) => {
+              const e = document.querySelector(selector);
+              const [x, y] = [window.scrollX, window.scrollY];
+              e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+              if (window.scrollX !== x || window.scrollY !== y) {
+                for (let frame = 0; frame < 2; frame++) await new Promise((drawn) => requestAnimationFrame(drawn));
+              }
+              const r = e.getBoundingClientRect();
+              return { x: r.x, y: r.y, width: r.width, height: r.height };
+            }, selector));
           },
           async areaShot({ x, y, width, height }) {
             const whole = decodePng(Buffer.from(await command('a screenshot', session.takeScreenshot()), 'base64'));
