@@ -96,12 +96,12 @@ async function measure(session, seconds) {
 }
 
 // Scenario code run in the page: sets up sound and resolves with a description.
-async function scenario(spec) {
+async function scenario(setup) {
   const options = {};
-  if (spec.rate) options.sampleRate = spec.rate;
-  if (spec.hint !== undefined) options.latencyHint = spec.hint;
-  if (spec.wake) setInterval(() => {}, spec.wake * 1000);
-  if (spec.kind === 'none') return 'no context';
+  if (setup.rate) options.sampleRate = setup.rate;
+  if (setup.hint !== undefined) options.latencyHint = setup.hint;
+  if (setup.wake) setInterval(() => {}, setup.wake * 1000);
+  if (setup.kind === 'none') return 'no context';
   const context = new AudioContext(options);
   window.labContext = context;
   const rate = context.sampleRate;
@@ -109,7 +109,7 @@ async function scenario(spec) {
   const table = new Float32Array(rate * 2);
   for (let i = 0; i < table.length; ++i) table[i] = 0.2 * Math.sin(2 * Math.PI * 441 * i / rate);
   const tone = (n, start) => table.slice(start % rate, start % rate + n);
-  if (spec.kind === 'worklet-silent' || spec.kind === 'worklet-fed') {
+  if (setup.kind === 'worklet-silent' || setup.kind === 'worklet-fed') {
     const code = `registerProcessor('lab', class extends AudioWorkletProcessor {
       constructor() { super(); this.blocks = []; this.offset = 0; this.played = 0;
         this.port.onmessage = (e) => this.blocks.push(e.data); }
@@ -128,8 +128,8 @@ async function scenario(spec) {
     await context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
     const node = new AudioWorkletNode(context, 'lab', { numberOfInputs: 0, outputChannelCount: [1] });
     node.connect(context.destination);
-    if (spec.kind === 'worklet-fed') {
-      const block = spec.block || 2048;
+    if (setup.kind === 'worklet-fed') {
+      const block = setup.block || 2048;
       let posted = 0, played = 0;
       const feed = () => {
         while (posted - played < 2 * block) {
@@ -141,32 +141,32 @@ async function scenario(spec) {
       node.port.onmessage = (e) => { played = e.data[0]; feed(); };
       feed();
     }
-  } else if (spec.kind === 'buffers') {
-    // Blocks of spec.block frames scheduled back to back by start(when),
-    // topped up by a timer to spec.ahead seconds ahead.
-    const block = spec.block;
+  } else if (setup.kind === 'buffers') {
+    // Blocks of setup.block frames scheduled back to back by start(when),
+    // topped up by a timer to setup.ahead seconds ahead.
+    const block = setup.block;
     let next = 0, frames = 0;
     const top = () => {
       if (!next) next = context.currentTime + 0.1;
-      while (next < context.currentTime + spec.ahead) {
+      while (next < context.currentTime + setup.ahead) {
         const buffer = context.createBuffer(1, block, rate);
         buffer.copyToChannel(tone(block, frames), 0);
         const source = context.createBufferSource();
         source.buffer = buffer;
         source.connect(context.destination);
         source.start(next);
-        if (spec.ended) source.onended = top;
+        if (setup.ended) source.onended = top;
         next += block / rate;
         frames += block;
       }
     };
     await Promise.race([context.resume(), new Promise((r) => setTimeout(r, 2000))]);
     top();
-    if (spec.every) setInterval(top, spec.every * 1000);
-  } else if (spec.kind === 'pass') {
+    if (setup.every) setInterval(top, setup.every * 1000);
+  } else if (setup.kind === 'pass') {
     // As the page would: at each of the program's passes (a timer here), a
-    // block from the end of what is scheduled up to spec.ahead ahead of the
-    // render position (smoothed), at least spec.least frames.
+    // block from the end of what is scheduled up to setup.ahead ahead of the
+    // render position (smoothed), at least setup.least frames.
     const bus = context.createGain();
     bus.connect(context.destination);
     let next = 0, frames = 0, base = null;
@@ -180,9 +180,9 @@ async function scenario(spec) {
       const p = position();
       if (next < context.currentTime + 0.005) next = context.currentTime + 0.01;
       const queued = Math.round((next - p) * rate);
-      const want = Math.round(spec.ahead * rate);
+      const want = Math.round(setup.ahead * rate);
       if (queued >= want) return;
-      const n = Math.max(want - queued, spec.least);
+      const n = Math.max(want - queued, setup.least);
       const buffer = context.createBuffer(1, n, rate);
       buffer.copyToChannel(tone(n, frames), 0);
       const source = context.createBufferSource();
@@ -193,15 +193,15 @@ async function scenario(spec) {
       frames += n;
     };
     await Promise.race([context.resume(), new Promise((r) => setTimeout(r, 2000))]);
-    setInterval(feed, spec.every * 1000);
-  } else if (spec.kind === 'silence-loop') {
+    setInterval(feed, setup.every * 1000);
+  } else if (setup.kind === 'silence-loop') {
     const source = context.createBufferSource();
     source.buffer = context.createBuffer(1, rate, rate);
     source.loop = true;
     const bus = context.createGain();
     source.connect(bus).connect(context.destination);
     source.start();
-  } else if (spec.kind === 'oscillator') {
+  } else if (setup.kind === 'oscillator') {
     const o = context.createOscillator();
     const g = context.createGain();
     g.gain.value = 0.2;
