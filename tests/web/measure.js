@@ -10,8 +10,9 @@
 //    options screen, music on (as it starts) and off (its music sign
 //    clicked), 20 s after 35 s of settling (a song is recorded during its
 //    first quarter pass, which is not the steady state), and the engine's own
-//    running audio context without the program; ZOTTEL_MEASURE_ROUNDS rounds
-//    (default 3), then min / median / max;
+//    running audio context without the program (its floor) and the page's
+//    share over it; ZOTTEL_MEASURE_ROUNDS rounds (default 3), then
+//    min / median / max;
 //  - tap to screen change: a tap on the options screen's effects sign until
 //    the program has presented the changed picture, and until the browser's
 //    frame that draws it (3 fresh pages of 10 taps).
@@ -153,17 +154,23 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// What the engine's own sound output costs: the page without the program
-// (its script left out), an audio context at the page's settings, running,
-// with the node the page's blocks play into and nothing scheduled, after a
-// click.
+// What the engine's own sound output costs (its floor): the page without
+// the program (its script left out), an audio context at the page's
+// settings, running, after a click, a looping buffer of silence playing
+// through a node like the page's bus: nothing of the page to render or to
+// schedule. (A context with nothing connected may not run its output at
+// all: Firefox's does not, so that is no floor.)
 async function bareContext(session) {
   const view = await web.openPage(session, { missing: ['zottel.js', 'zottel.js.gz'] });
   await web.sleep(2000);
   await view.click(5, 5);
   const sound = await view.evaluate(async () => {
     const context = new AudioContext({ latencyHint: 2048 / 44100, sampleRate: 44100 });
-    context.createGain().connect(context.destination);
+    const silence = context.createBufferSource();
+    silence.buffer = context.createBuffer(1, context.sampleRate, context.sampleRate);
+    silence.loop = true;
+    silence.connect(context.createGain()).connect(context.destination);
+    silence.start();
     await context.resume();
     return `${context.state}, ${context.sampleRate} Hz, ${(context.baseLatency * context.sampleRate).toFixed(0)} frames`;
   });
@@ -239,7 +246,7 @@ async function main() {
       const loadNow = () => fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
       const bare = await bareContext(session);
       figures.bare.push({ cpu: bare.total, load: loadNow() });
-      console.log(`Round ${round}: no program, an audio context running with nothing to play (${bare.sound}): ` +
+      console.log(`Round ${round}: the floor: no program, an audio context playing a loop of silence (${bare.sound}): ` +
                   `${bare.total.toFixed(1)} % of one core over all browser processes (${bare.parts})` +
                   (bare.outside ? `; outside the browser: ${bare.outside}` : '') + `; load ${loadNow()}`);
       for (const music of [false, true]) {
@@ -255,8 +262,11 @@ async function main() {
       return `${cpus[0].toFixed(1)} / ${median(cpus).toFixed(1)} / ${cpus[cpus.length - 1].toFixed(1)} % ` +
              `(load ${list.map((f) => f.load).join(', ')})`;
     };
+    // The page's own share with its song: over the floor of the same round.
+    const share = figures.on.map((f, i) => ({ cpu: f.cpu - figures.bare[i].cpu, load: f.load }));
     console.log(`CPU over ${rounds} rounds, min / median / max: music off ${spread(figures.off)}; song ${spread(figures.on)}; ` +
-                `the engine's own running context ${spread(figures.bare)}`);
+                `the engine's own running context (its floor) ${spread(figures.bare)}; the song's page over the ` +
+                `floor of its round ${spread(share)}`);
 
     // Three fresh pages, ten taps each: the first tap of a page also lets
     // its sound start.

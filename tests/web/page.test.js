@@ -221,9 +221,19 @@ test(web.named('measures: the sound stops while nothing sounds and plays again w
   // buffers were half the device's).
   const anchored = () => view.evaluate(() => Module._zottel_web_stream_anchored());
   const before = await anchored();
+  // While the picture stands, the song's feed asks for no browser frames:
+  // each wakes the browser's compositor (it did at every pass, 18 a second,
+  // and tripled Chromium's CPU with a song).
+  await view.evaluate(() => {
+    window.zottelFramesAsked = 0;
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => { zottelFramesAsked++; return ask(callback); };
+  });
   await web.sleep(5000);
   const followed = (await anchored()) - before;
   assert.ok(followed <= 25, `the stream followed the device ${followed} times in 5 s`);
+  const framesAsked = await view.evaluate(() => zottelFramesAsked);
+  assert.ok(framesAsked <= 5, `the page asked for ${framesAsked} browser frames in 5 s of a standing picture`);
   await view.close();
 });
 

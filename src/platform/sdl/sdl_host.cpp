@@ -217,11 +217,14 @@ void SdlHost::Service(uint64_t deadline, bool show) {
     DeliverDueTicks();
     const uint64_t now = NowUs();
     show = show || RefreshDue(now, deadline);
+    // Only a pass that draws leaves the sound's feed until the browser has
+    // drawn: waiting for a frame that never changes wakes its compositor.
+    const bool drawn = show && window_.ShowPending();
     if (show) {
         lastRefreshUs_ = now;
         window_.Show();
     }
-    audio_.Pace(now, show);
+    audio_.Pace(now, drawn);
 }
 
 void SdlHost::PumpEvents() {
