@@ -170,7 +170,9 @@
 
   // The lesson as the link holds it: comments and blank lines left out, a
   // space as "_", a line end as "~", what a link could lose as %XX of its
-  // UTF-8.
+  // UTF-8. A "_" or "~" of the lesson itself (a name may hold them) is %XX
+  // too, as are the marks a link may end on or be cut at: encodeURIComponent
+  // leaves _ ~ ! ' ( ) as they are.
   function compact(text) {
     var lines = text.split(/\r?\n/).map(function (line) {
       var hash = line.indexOf('#');
@@ -179,7 +181,9 @@
     return Array.prototype.map.call(lines.join('\n'), function (c) {
       if (c === ' ') return '_';
       if (c === '\n') return '~';
-      return /[A-Za-z0-9\-.:*\/=,]/.test(c) ? c : encodeURIComponent(c);
+      if (/[A-Za-z0-9\-.:*\/=,]/.test(c)) return c;
+      var escaped = encodeURIComponent(c);
+      return escaped !== c ? escaped : '%' + c.charCodeAt(0).toString(16).toUpperCase();
     }).join('');
   }
 
@@ -250,10 +254,26 @@
     document.getElementById('save').href = URL.createObjectURL(new Blob([input.value], { type: 'text/plain' }));
   }
 
+  // The game refuses a lesson of more bytes than this, and every character
+  // is at least one byte: the checks see no more than it takes to say so.
+  // ccall copies the text onto the program's stack, where a text of some
+  // megabytes overran it (the checks failed from then on, the page still
+  // showing the last lesson's link).
+  var CHECKED_LENGTH = 64 * 1024 + 1;
+
   function check() {
     if (!ready) return;
     if (input.value.trim() === '') return show([]);
-    var answer = Module.ccall('zottel_lesson_problems', 'string', ['string'], [input.value]);
+    var answer;
+    try {
+      answer = Module.ccall('zottel_lesson_problems', 'string', ['string'], [input.value.slice(0, CHECKED_LENGTH)]);
+    } catch (error) {
+      // No link for a lesson the checks did not see.
+      notLoaded(error);
+      problems.textContent = '';
+      share.hidden = true;
+      return;
+    }
     show(answer.split('\n').filter(function (line) { return line !== ''; }).map(function (line) {
       var parts = line.split('\t');
       return { line: Number(parts[0]), warning: parts[1] === 'warning', text: parts.slice(2).join('\t') };

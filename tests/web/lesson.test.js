@@ -101,6 +101,51 @@ test(web.named('the teacher\'s page shows each problem by its line and makes a l
   }
 });
 
+// What the teacher writes is what the game gets: "_" and "~" (the link's
+// space and line end) and the marks a link may be cut at, in a name.
+test(web.named('a class link carries every character of the lesson to the game'), async () => {
+  const session = await web.startBrowser();
+  try {
+    const teacher = await teacherPage(session);
+    await fill(teacher, '# week 3\nname Plus ~ Minus_2b (Ü & 100%)! it\'s\n\nspiel 1   # small\nup to 10\n');
+    await web.waitUntil(teacher, () => !document.getElementById('share').hidden, null, 'the class link');
+    const classLink = await link(teacher);
+    assert.doesNotMatch(classLink, /[!'()]/);
+    await teacher.close();
+    const game = await web.openPage(session, { query: classLink.slice(teacher.address.length) });
+    await web.waitUntil(game, () => window.zottelTiming.firstPictureMs > 0 || !document.getElementById('message').hidden,
+                        null, 'the game or its message', 30000);
+    assert.strictEqual(await game.evaluate(() => document.getElementById('message').hidden), true,
+                       await game.evaluate(() => document.getElementById('message').textContent));
+    assert.strictEqual(await game.evaluate(() => window.Module.FS.readFile('/lesson/lesson.txt', { encoding: 'utf8' })),
+                       'name Plus ~ Minus_2b (Ü & 100%)! it\'s\nspiel 1\nup to 10\n');
+    await game.close();
+  } finally {
+    await session.close();
+  }
+});
+
+// A text of megabytes pasted in is refused by its size, and the checks go
+// on with the next text.
+test(web.named('the teacher\'s page refuses a lesson too large and goes on checking'), async () => {
+  const session = await web.startBrowser();
+  try {
+    const view = await teacherPage(session);
+    await fill(view, 'name Klasse 2b\nspiel 1\nup to 10\n');
+    await web.waitUntil(view, () => !document.getElementById('share').hidden, null, 'the class link');
+    await fill(view, 'name Klasse 2b\nspiel 1\n' + 'up to 10 '.repeat(250000));
+    await web.waitUntil(view, () => /larger than 64 KiB/.test(document.getElementById('problems').textContent), null,
+                        'the lesson refused by its size', 20000);
+    assert.strictEqual(await shareShown(view), false);
+    await fill(view, 'name Klasse 2b\nspiel 1\nfactors 2 zehn\n');
+    await web.waitUntil(view, () => /^line 3: /.test(document.getElementById('problems').textContent), null,
+                        'the problem in line 3');
+    assert.strictEqual(await shareShown(view), false);
+  } finally {
+    await session.close();
+  }
+});
+
 test(web.named('a class link plays spiel 1 with the lesson\'s tasks, and the results come at the end',
                { noTouch: 'clicks: the driver has no touch' }), async () => {
   const start = ['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1',
