@@ -242,9 +242,13 @@
   // The program's complaint at the start, in the page's words: the setting
   // of the address it refused, if it names one; its own line (English, as
   // on the desktop) below, for whoever fixes the link.
+  // An option given twice is the program's with its last value; the one it
+  // refused is the value its line quotes.
   function sayRefusal(complaint) {
     var option = /^--([a-z-]+)/.exec(complaint);
-    var value = option && new URLSearchParams(location.search).get(option[1]);
+    var values = option ? new URLSearchParams(location.search).getAll(option[1]) : [];
+    var quoted = values.filter(function (v) { return v && complaint.indexOf('"' + v.slice(0, 40)) >= 0; });
+    var value = quoted.length ? quoted.pop() : values.length ? values.pop() : null;
     if (value && value.length > 40) value = value.slice(0, 40) + '…';
     say(value === null ? text('cannotStart') : text('refused', option[1] + (value ? '=' + value : '')));
     var detail = document.createElement('small');
@@ -515,7 +519,7 @@
   }
 
   function offerRecording() {
-    var file = new URLSearchParams(location.search).get('record');
+    var file = new URLSearchParams(location.search).getAll('record').pop();
     var bytes;
     try {
       bytes = file && window.Module.FS.readFile(file);

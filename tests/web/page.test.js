@@ -269,7 +269,8 @@ test(web.named('parameters that are not the game\'s are left out and named in th
 test(web.named('an option the program refuses ends the run with a line naming it'), async () => {
   for (const [device, query, words] of [
     ['tabletLandscape', '?seed=x', /^Zottel kann so nicht starten: „seed=x“ in der Adresse passt nicht\./],
-    ['phonePortrait', '?lang=fr&seed=x', /^Zottel ne peut pas démarrer ainsi : « seed=x » dans l’adresse/]]) {
+    // Given twice, the value refused is named.
+    ['phonePortrait', '?lang=fr&seed=3&seed=x', /^Zottel ne peut pas démarrer ainsi : « seed=x » dans l’adresse/]]) {
     const view = await web.openPage(session, { device, query });
     const line = await messageOf(view);
     assert.match(line, words);

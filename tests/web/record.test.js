@@ -15,7 +15,8 @@ test(web.named('a recorded session is offered at its end and replays natively'),
                                        'wait', 'ticks 1', 'shot menu']);
   const session = await web.startBrowser();
   try {
-    const view = await web.openPage(session, { query: '?record=/session.zrec' });
+    // Given twice, the program records into the last one, as on the desktop.
+    const view = await web.openPage(session, { query: '?record=/first.zrec&record=/session.zrec' });
     await web.waitForPicture(view, reference.options, 'the options screen');
     await web.click(view, web.places.start);
     await web.waitForPicture(view, reference.menu, 'the menu');
