@@ -1,5 +1,6 @@
 #include "results/texts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Results {
@@ -42,6 +43,17 @@ bool HasDigit(std::string_view text) {
     return false;
 }
 
+// Spiel 8's answer: the number of exchanges the child made.
+std::string SwapsText(const Words& words, std::string_view typed) {
+    const bool number =
+        !typed.empty() && typed.size() <= 5 &&
+        std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number) return Fill(words.Swaps.Many, {{"n", typed}});
+    int n = 0;
+    for (char c : typed) n = n * 10 + (c - '0');
+    return Count(words.Swaps, n);
+}
+
 }  // namespace
 
 std::string Printable(std::string_view text) {
@@ -65,7 +77,7 @@ std::string TaskText(const Words& words, int exercise, std::string_view task, bo
 }
 
 std::string TypedText(const Words& words, int exercise, std::string_view typed, bool ascii) {
-    if (exercise == 8) return Fill(words.Swaps, {{"n", typed}});
+    if (exercise == 8) return SwapsText(words, typed);
     if (!HasDigit(typed)) return {};
     if (exercise == 4) {
         std::string places;

@@ -12,9 +12,10 @@
 namespace Results {
 
 // A count's forms: one, few (2-4, 22-24 ... where a language has it, else
-// empty) and many.
+// empty) and many; and whether 0 takes the form of one (French: "0 juste").
 struct Plural {
     std::string_view One, Few, Many;
+    bool ZeroIsOne = false;
 };
 
 struct Words {
@@ -34,7 +35,9 @@ struct Words {
     std::string_view NumberHead, TaskHead, TypedHead, TimeHead;
     std::string_view NothingPlayed;
     std::array<std::string_view, 9> Descriptions;  // of spiel 1 to 8, from [1]
-    std::string_view Board, Swaps, SolvedWith;     // spiel 8: {n} exchanges, {what}
+    std::string_view Board;                        // spiel 8: {n} exchanges (10 or more)
+    Plural Swaps;                                  // the child's exchanges
+    std::string_view SolvedWith;                   // {what}: the exchanges
     std::string_view NothingTyped, TypedAs;        // {what}
 };
 

@@ -207,6 +207,31 @@ TEST(ResultsLanguage, CountsTakeTheFormTheirNumberWants) {
     for (const auto& [n, text] : polish) EXPECT_EQ(Count(Results::WordsOf("pl").Minutes, n), text);
     EXPECT_EQ(Count(Results::WordsOf("de").Tasks, 1), "1 Aufgabe:");
     EXPECT_EQ(Count(Results::WordsOf("de").Tasks, 0), "0 Aufgaben:");
+    // French counts 0 as one.
+    EXPECT_EQ(Count(Results::WordsOf("fr").RightCount, 0), "0 juste");
+    EXPECT_EQ(Count(Results::WordsOf("fr").Tasks, 0), "0 calcul :");
+    EXPECT_EQ(Count(Results::WordsOf("fr").RightCount, 2), "2 justes");
+    // Spiel 8 solved with one exchange, and with more, on the page and in
+    // the table.
+    const std::pair<const char*, std::vector<const char*>> swaps[] = {
+        {"de", {"1 Tausch", "2 Tausche"}},   {"en", {"1 swap", "2 swaps"}},
+        {"fr", {"1 échange", "2 échanges"}}, {"es", {"1 cambio", "2 cambios"}},
+        {"it", {"1 scambio", "2 scambi"}},   {"nl", {"1 wissel", "2 wissels"}},
+        {"pt", {"1 troca", "2 trocas"}},     {"pl", {"zamiany: 1", "zamiany: 2"}}};
+    for (const auto& [language, texts] : swaps) {
+        for (int moves = 1; moves <= 2; ++moves) {
+            Results::Record record("", "");
+            record.SpeakIn(language, [](std::string_view german) { return std::string(german); });
+            record.ExerciseBegins(8, "normal zeit aus", 0);
+            record.TaskShown("10", 0);
+            record.Answered(std::to_string(moves), Outcome::Right, 0);
+            const std::string shown = texts[static_cast<size_t>(moves - 1)];
+            EXPECT_NE(Results::Csv(record.Get()).find("," + shown + ","), std::string::npos)
+                << language << " " << shown;
+            EXPECT_NE(Results::Html(record.Get()).find("<td>" + shown + "</td>"), std::string::npos)
+                << language << " " << shown;
+        }
+    }
     // A value is not read again as a pattern; an unknown key stays.
     EXPECT_EQ(Results::Fill("{a}-{b}-{c}", {{"a", "{b}"}, {"b", "2"}}), "{b}-2-{c}");
 }
