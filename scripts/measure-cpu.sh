@@ -17,7 +17,8 @@
 #     made), RUNS times (default 3; min, median and max). The programs of a
 #     run go at once, in one X server.
 # MEASURE_ONLY=bench or MEASURE_ONLY=desktop runs one part alone.
-# Needs xvfb-run, pulseaudio and the build tools (scripts/setup.sh).
+# Needs xvfb-run, pulseaudio (or pipewire, pipewire-bin and wireplumber) and
+# the build tools (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 before_commit=${1:-ae5f374}
@@ -88,7 +89,8 @@ printf 'wait\nticks 1\nclick 60 147\nwait\nticks 80\nclick 70 184\nwait\nticks 1
 
 # A sound server as a desktop has one, whose only output is a null sink (it
 # takes samples at a sound card's pace): Debian's pulseaudio, private to this
-# run. DESKTOP_AUDIO=dummy measures SDL's dummy device instead. (ALSA's null
+# run. DESKTOP_AUDIO=pipewire measures through a private PipeWire instead (as
+# Debian's desktops now run), DESKTOP_AUDIO=dummy SDL's dummy device. (ALSA's null
 # device is no measure: it takes samples as fast as they come.)
 audio=${DESKTOP_AUDIO:-pulseaudio}
 runs=${RUNS:-3}
@@ -101,11 +103,25 @@ case $audio in
     sound_env="PULSE_SERVER=$PULSE_SERVER SDL_AUDIODRIVER=pulseaudio"
     backend="SDL's PulseAudio backend, private pulseaudio $(pulseaudio --version | awk '{print $2}') with a null sink"
     ;;
+  pipewire)
+    command -v wireplumber >/dev/null ||
+      { echo "measure: needs pipewire and wireplumber (apt-get install pipewire pipewire-bin wireplumber)" >&2; exit 2; }
+    . scripts/sound-server.sh
+    # PipeWire runs one graph at the quantum its most hurried stream asks
+    # for: the trees get a server each, so that the before's small buffers
+    # do not set the after's pace.
+    trap 'stop_pipewire_server; rm -rf "$work"' EXIT
+    start_pipewire_server "$work/pipewire-before"
+    sound_env_before="PIPEWIRE_RUNTIME_DIR=$PIPEWIRE_RUNTIME_DIR SDL_AUDIODRIVER=pipewire"
+    start_pipewire_server "$work/pipewire-after"
+    sound_env="PIPEWIRE_RUNTIME_DIR=$PIPEWIRE_RUNTIME_DIR SDL_AUDIODRIVER=pipewire"
+    backend="SDL's PipeWire backend, private pipewire $(pipewire --version | awk '/^Linked/ {print $NF}') and wireplumber with a null sink"
+    ;;
   dummy)
     sound_env="SDL_AUDIODRIVER=dummy"
     backend="SDL's dummy sound device"
     ;;
-  *) echo "measure: DESKTOP_AUDIO is pulseaudio or dummy" >&2; exit 2 ;;
+  *) echo "measure: DESKTOP_AUDIO is pulseaudio, pipewire or dummy" >&2; exit 2 ;;
 esac
 
 cat >"$work/desktop.sh" <<INNER
@@ -117,7 +133,8 @@ declare -A pids start
 for which in before after; do
   tree=\$([ "\$which" = before ] && echo "$before" || echo "$after")
   for scene in on off game-on game-off; do
-    env $sound_env "\$tree/build/release/zottel" --script "$work/\$scene.script" \
+    sound=\$([ "\$which" = before ] && echo "${sound_env_before:-$sound_env}" || echo "$sound_env")
+    env \$sound "\$tree/build/release/zottel" --script "$work/\$scene.script" \
       >"$work/\$which-\$scene.log" 2>&1 &
     pids[\$which-\$scene]=\$!
   done
