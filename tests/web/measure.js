@@ -189,21 +189,25 @@ async function waiting(session, reference, music) {
   await web.click(view, [300, 100]);
   if (!music) await web.click(view, web.places.musicSign);
   await web.sleep(35000);
+  // Late blocks while measured (a gap in the sound), apart from those of
+  // the start (the first gesture, the first song's recording).
+  const lateBefore = await view.evaluate(() => Module.yieldCounts().late || 0);
   const cpu = await cpuPercent(session, 20);
+  const lateWhile = (await view.evaluate(() => Module.yieldCounts().late || 0)) - lateBefore;
   const sound = await view.evaluate(() => {
     const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
     const node = Module.soundNode && Module.soundNode();
     const by = node ? node.constructor.name : 'no node yet';
     return context ? `${context.state}, ${context.sampleRate} Hz, ${by}` : 'no audio context';
   });
-  const yields = await view.evaluate(async () => {
+  const yields = await view.evaluate(async (lateWhile) => {
     const a = Module.yieldCounts(), t = performance.now();
     await new Promise((resolve) => setTimeout(resolve, 2000));
     const b = Module.yieldCounts(), s = (performance.now() - t) / 1000;
     return `${((b.yields - a.yields) / s).toFixed(0)} yields/s, ${((b.short - a.short) / s).toFixed(0)} by message` +
-      (b.blocks === undefined ? '' : `; ${b.blocks} sound blocks since the start, ${b.late} of them late, ` +
+      (b.blocks === undefined ? '' : `; ${b.blocks} sound blocks since the start, ${b.late} of them late (${lateWhile} while measured), ` +
        `the least lead ${Number.isFinite(b.leastMs) ? b.leastMs.toFixed(0) : '-'} ms`);
-  });
+  }, lateWhile);
   await view.close();
   return { ...cpu, sound, yields };
 }
