@@ -172,13 +172,14 @@
   // space as "_", a line end as "~", what a link could lose as %XX of its
   // UTF-8. A "_" or "~" of the lesson itself (a name may hold them) is %XX
   // too, as are the marks a link may end on or be cut at: encodeURIComponent
-  // leaves _ ~ ! ' ( ) as they are.
+  // leaves _ ~ ! ' ( ) as they are. Read by characters, not UTF-16 units:
+  // half of an emoji's pair cannot be encoded.
   function compact(text) {
     var lines = text.split(/\r?\n/).map(function (line) {
       var hash = line.indexOf('#');
       return (hash >= 0 ? line.slice(0, hash) : line).trim();
     }).filter(function (line) { return line !== ''; });
-    return Array.prototype.map.call(lines.join('\n'), function (c) {
+    return Array.from(lines.join('\n'), function (c) {
       if (c === ' ') return '_';
       if (c === '\n') return '~';
       if (/[A-Za-z0-9\-.:*\/=,]/.test(c)) return c;

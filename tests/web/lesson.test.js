@@ -102,14 +102,16 @@ test(web.named('the teacher\'s page shows each problem by its line and makes a l
 });
 
 // What the teacher writes is what the game gets: "_" and "~" (the link's
-// space and line end) and the marks a link may be cut at, in a name.
+// space and line end), the marks a link may be cut at and an emoji, in a
+// name.
 test(web.named('a class link carries every character of the lesson to the game'), async () => {
   const session = await web.startBrowser();
   try {
     const teacher = await teacherPage(session);
-    await fill(teacher, '# week 3\nname Plus ~ Minus_2b (Ü & 100%)! it\'s\n\nspiel 1   # small\nup to 10\n');
+    await fill(teacher, '# week 3\nname Plus ~ Minus_2b (Ü & 100%)! it\'s 🦔\n\nspiel 1   # small\nup to 10\n');
     await web.waitUntil(teacher, () => !document.getElementById('share').hidden, null, 'the class link');
     const classLink = await link(teacher);
+    assert.ok(classLink.startsWith(teacher.address + '?lesson=name_'), `the link: "${classLink}"`);
     assert.doesNotMatch(classLink, /[!'()]/);
     await teacher.close();
     const game = await web.openPage(session, { query: classLink.slice(teacher.address.length) });
@@ -118,7 +120,7 @@ test(web.named('a class link carries every character of the lesson to the game')
     assert.strictEqual(await game.evaluate(() => document.getElementById('message').hidden), true,
                        await game.evaluate(() => document.getElementById('message').textContent));
     assert.strictEqual(await game.evaluate(() => window.Module.FS.readFile('/lesson/lesson.txt', { encoding: 'utf8' })),
-                       'name Plus ~ Minus_2b (Ü & 100%)! it\'s\nspiel 1\nup to 10\n');
+                       'name Plus ~ Minus_2b (Ü & 100%)! it\'s 🦔\nspiel 1\nup to 10\n');
     await game.close();
   } finally {
     await session.close();
