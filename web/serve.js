@@ -34,6 +34,11 @@ function serve(folder, port, onListening, { missing = [], damaged = [], inject =
       response.writeHead(400).end();
       return;
     }
+    // A NUL byte in a path makes Node's file calls throw, which ended the server.
+    if (name.includes('\0')) {
+      response.writeHead(400).end();
+      return;
+    }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep) || (request.method !== 'GET' && request.method !== 'HEAD')) {
