@@ -554,8 +554,11 @@
     print: function (text) { console.log(text); },
     printErr: function (text) {
       console.warn(text);
-      // The program's own complaint, not the usage lines after it.
-      if (!lastError && /^zottel: /.test(text)) lastError = text;
+      // The program's own complaint, not the usage lines after it; of a
+      // lesson it refuses, the first problem (its lines come before).
+      if (lastError) return;
+      if (/^zottel: /.test(text)) lastError = text;
+      else if (/^\/lesson\/[^:]*(:\d+)?: (?!warning: )/.test(text)) lastError = 'zottel: ' + text.slice(8);
     },
     onRuntimeInitialized: function () {
       started = true;

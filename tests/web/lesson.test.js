@@ -148,6 +148,21 @@ test(web.named('the teacher\'s page refuses a lesson too large and goes on check
   }
 });
 
+// A link made by hand (or a lesson file beside the page) that the game
+// refuses: the page names the lesson's first problem, not only its refusal.
+test(web.named('a class link the game refuses names its first problem'), async () => {
+  const session = await web.startBrowser();
+  try {
+    const view = await web.openPage(session, { query: '?lesson=name_Klasse_2b~spiel_1~up_to_10%3F~factors_2_zehn' });
+    const line = await web.messageOf(view);
+    assert.match(line, /^Zottel kann so nicht starten\./);
+    assert.match(line, /lesson\.txt:3: write up to and one number/);
+    await view.close();
+  } finally {
+    await session.close();
+  }
+});
+
 test(web.named('a class link plays spiel 1 with the lesson\'s tasks, and the results come at the end',
                { noTouch: 'clicks: the driver has no touch' }), async () => {
   const start = ['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`, 'wait', 'ticks 1',
