@@ -272,3 +272,67 @@ for (const mode of modes) {
     await visit.run(session);
   });
 }
+
+// The first gesture lets the sound start, but only once the browser has drawn
+// what it changed: starting the sound holds WebKit's thread for tens of
+// milliseconds, and its first blocks for a hundred more. Every engine's rule
+// for sound must still count it as the gesture (Chromium's as a desktop's,
+// web.firstGestureArgs).
+function watchResumes() {
+  window.zottelProbe = { taps: [], frames: [], resumes: [] };
+  const probe = window.zottelProbe;
+  const frame = () => {
+    probe.frames.push(performance.now());
+    if (probe.frames.length > 600) probe.frames.shift();
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  ['pointerdown', 'mousedown'].forEach((type) => window.addEventListener(type, () => probe.taps.push(performance.now()), true));
+  const Context = window.AudioContext || window.webkitAudioContext;
+  const resume = Context.prototype.resume;
+  Context.prototype.resume = function () {
+    probe.resumes.push(performance.now());
+    return resume.apply(this, arguments);
+  };
+}
+
+const driverGestures = web.engine.name === 'firefox' ? ' (the driver\'s scripts are gestures: not whether the sound waits)' : '';
+test(web.named(`the first tap starts the sound after the picture it changed is drawn${driverGestures}`, noTouch), async () => {
+  const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${effects.join(' ')}`, 'wait', 'ticks 1',
+                                       'shot effectsOff'], { seed });
+  const own = await web.startBrowser(web.firstGestureArgs);
+  try {
+    const view = await web.openPage(own, { device: 'tabletLandscape', query: `?seed=${seed}`, init: watchResumes });
+    const quiet = await web.withoutGestures(view);
+    await web.waitForPicture(quiet, reference.options, 'the options screen');
+    if (!driverGestures)
+      assert.strictEqual(await quiet.evaluate(() => Module.SDL2.audioContext.state), 'suspended',
+                         'the sound ran before any gesture: this engine\'s rule is not tested');
+    await web.tap(quiet, effects);
+    await web.waitForPicture(view, reference.effectsOff, '"effekte aus" after the first tap');
+    await web.waitUntil(view, () => Module.SDL2.audioContext.state === 'running', null,
+                        'the sound started by the first tap (Firefox needs a sound server: tests/web/run.sh)');
+    await view.evaluate(() => {
+      const analyser = Module.SDL2.audioContext.createAnalyser();
+      Module.soundNode().connect(analyser);
+      window.zottelLoudest = () => {
+        const samples = new Float32Array(analyser.fftSize);
+        analyser.getFloatTimeDomainData(samples);
+        return samples.reduce((loudest, s) => Math.max(loudest, Math.abs(s)), 0);
+      };
+    });
+    await web.waitUntil(view, () => zottelLoudest() > 0.01, null, 'the song heard after the first tap', 5000);
+    const order = await view.evaluate(() => {
+      const probe = window.zottelProbe, tap = probe.taps[0];
+      const shown = zottelTiming.frameTimes.find((at) => at > tap);
+      const drawn = probe.frames.find((at) => at > shown);
+      return { resumes: probe.resumes.filter((at) => at >= tap).map((at) => at - tap), shown: shown - tap, drawn: drawn - tap };
+    });
+    assert.ok(order.resumes.length ? order.resumes[0] > order.drawn : !!driverGestures,
+              `resume() at ${order.resumes.map((at) => at.toFixed(1))} ms after the tap; its picture shown at ` +
+              `${order.shown.toFixed(1)} ms, drawn at ${order.drawn.toFixed(1)} ms`);
+    await view.close();
+  } finally {
+    await own.close();
+  }
+});

@@ -16,8 +16,9 @@
 //  - tap to screen change: a tap on the options screen's effects sign until
 //    the program has presented the changed picture, and until the browser's
 //    frame that draws it (3 fresh pages of 10 taps).
-// Usage: [ZOTTEL_WEBGL=0] node tests/web/measure.js [BUILT_FOLDER] (0: WebGL
-// switched off in the browser). Not a test: it prints.
+// Usage: [ZOTTEL_WEBGL=0] [ZOTTEL_MEASURE_ONLY=taps] node tests/web/measure.js
+// [BUILT_FOLDER] (0: WebGL switched off in the browser; taps: the tap part
+// alone, ZOTTEL_MEASURE_ROUNDS times). Not a test: it prints.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -212,6 +213,64 @@ async function waiting(session, reference, music) {
   return { ...cpu, sound, yields };
 }
 
+// Three fresh pages, ten taps each: the first tap of a page also lets its
+// sound start (in Chromium by a desktop's rule, and read without the
+// driver's gestures: support.js).
+async function taps(reference) {
+  const session = await web.startBrowser(web.firstGestureArgs);
+  try {
+    await tapRounds(session, reference);
+  } finally {
+    await session.close();
+  }
+}
+
+async function tapRounds(session, reference) {
+  const presented = [], drawn = [], firstTaps = [];
+  for (let round = 0; round < 3; ++round) {
+    const view = await web.withoutGestures(await web.openPage(session, { device: 'tabletLandscape' }));
+    await web.waitForPicture(view, reference.options, 'the options screen', 60000);
+    await view.evaluate(() => {
+      window.zottelTaps = [];
+      window.addEventListener('pointerdown', (event) => {
+        window.zottelTaps.push({ at: event.timeStamp });
+      }, { capture: true });
+      // The browser's frame after each present: the picture drawn.
+      window.zottelDrawn = [];
+      const onFrame = Module.onFrame;
+      Module.onFrame = (lit) => {
+        onFrame(lit);
+        const at = performance.now();
+        requestAnimationFrame(() => zottelDrawn.push([at, performance.now()]));
+      };
+    });
+    const soundState = () => view.evaluate(() => Module.SDL2.audioContext.state);
+    const before = await soundState();
+    for (let i = 0; i < 10; ++i) {
+      await web.tap(view, effects);
+      await web.sleep(400);
+      const [shown, painted] = await view.evaluate(() => {
+        const tap = zottelTaps[zottelTaps.length - 1];
+        const frame = zottelDrawn.find(([at]) => at > tap.at);
+        return frame ? [frame[0] - tap.at, frame[1] - tap.at] : [Infinity, Infinity];
+      });
+      presented.push(shown);
+      drawn.push(painted);
+      // Whether the first gesture let the sound start (Firefox's driver
+      // lets it start before: its scripts are gestures).
+      if (i === 0) firstTaps.push({ shown, painted, sound: `${before} -> ${await soundState()}` });
+    }
+    await view.close();
+  }
+  console.log(`Tap to screen change (pointerdown to the program's present of the changed picture, and to the ` +
+              `browser's frame that draws it; 3 pages of 10 taps${web.engine.touch ? '' : '; a click: the driver has no touch'}): ` +
+              `present median ${median(presented).toFixed(1)} ms, longest ${Math.max(...presented).toFixed(1)} ms; ` +
+              `drawn median ${median(drawn).toFixed(1)} ms, longest ${Math.max(...drawn).toFixed(1)} ms; ` +
+              `each page's first tap presented / drawn ${firstTaps.map((f) => `${f.shown.toFixed(0)} / ${f.painted.toFixed(0)} ms ` +
+                                                                       `(sound ${f.sound})`).join(', ')} ` +
+              `(goal at most 50 ms); load ${fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0]}`);
+}
+
 async function main() {
   process.env.ZOTTEL_WEB_DIR = path.resolve(folder);
   const { page, lines } = sizes();
@@ -221,6 +280,10 @@ async function main() {
 
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `click ${web.places.start.join(' ')}`,
                                        'wait', 'ticks 1', 'shot menu']);
+  if (process.env.ZOTTEL_MEASURE_ONLY === 'taps') {
+    for (let round = Number(process.env.ZOTTEL_MEASURE_ROUNDS || 3); round > 0; --round) await taps(reference);
+    return;
+  }
   // ZOTTEL_WEBGL=0: the browser with WebGL switched off (the page draws the picture itself).
   const webgl = process.env.ZOTTEL_WEBGL !== '0';
   const session = await web.startBrowser(web.engine.name === 'chromium' ? [marker] : [], { webgl });
@@ -272,45 +335,7 @@ async function main() {
                 `the engine's own running context (its floor) ${spread(figures.bare)}; the song's page over the ` +
                 `floor of its round ${spread(share)}`);
 
-    // Three fresh pages, ten taps each: the first tap of a page also lets
-    // its sound start.
-    const presented = [], drawn = [], firstTaps = [];
-    for (let round = 0; round < 3; ++round) {
-      const view = await web.openPage(session, { device: 'tabletLandscape' });
-      await web.waitForPicture(view, reference.options, 'the options screen', 60000);
-      await view.evaluate(() => {
-        window.zottelTaps = [];
-        window.addEventListener('pointerdown', (event) => {
-          window.zottelTaps.push({ at: event.timeStamp });
-        }, { capture: true });
-        // The browser's frame after each present: the picture drawn.
-        window.zottelDrawn = [];
-        const onFrame = Module.onFrame;
-        Module.onFrame = (lit) => {
-          onFrame(lit);
-          const at = performance.now();
-          requestAnimationFrame(() => zottelDrawn.push([at, performance.now()]));
-        };
-      });
-      for (let i = 0; i < 10; ++i) {
-        await web.tap(view, effects);
-        await web.sleep(400);
-        const [shown, painted] = await view.evaluate(() => {
-          const tap = zottelTaps[zottelTaps.length - 1];
-          const frame = zottelDrawn.find(([at]) => at > tap.at);
-          return frame ? [frame[0] - tap.at, frame[1] - tap.at] : [Infinity, Infinity];
-        });
-        presented.push(shown);
-        drawn.push(painted);
-        if (i === 0) firstTaps.push(painted);
-      }
-      await view.close();
-    }
-    console.log(`Tap to screen change (pointerdown to the program's present of the changed picture, and to the ` +
-                `browser's frame that draws it; 3 pages of 10 taps${web.engine.touch ? '' : '; a click: the driver has no touch'}): ` +
-                `present median ${median(presented).toFixed(1)} ms, longest ${Math.max(...presented).toFixed(1)} ms; ` +
-                `drawn median ${median(drawn).toFixed(1)} ms, longest ${Math.max(...drawn).toFixed(1)} ms; ` +
-                `each page's first tap drawn ${firstTaps.map((f) => f.toFixed(0)).join(', ')} ms (goal at most 50 ms)`);
+    await taps(reference);
   } finally {
     await session.close();
   }

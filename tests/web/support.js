@@ -251,6 +251,27 @@ async function sharpProblems(view, expected) {
   return problems;
 }
 
+// Chromium's rule for sound as on a desktop (the suite's own lets a page's
+// sound start without a gesture).
+const firstGestureArgs = engines.engine.name === 'chromium' ? ['--autoplay-policy=document-user-activation-required'] : [];
+
+// Playwright runs every script it is given as a gesture (Chromium then lets
+// sound start without one): until the tap, Chromium's page is read through
+// the DevTools protocol, which does not. Puppeteer does the same in Firefox,
+// which then starts the sound by itself, and offers no way around it: there
+// the test cannot see that the sound waits for the tap.
+async function withoutGestures(view) {
+  if (engines.engine.name !== 'chromium') return view;
+  const devtools = await view.context.newCDPSession(view.page);
+  const evaluate = async (fn, arg) => {
+    const { result, exceptionDetails } = await devtools.send('Runtime.evaluate', {
+      expression: `(${fn})(${JSON.stringify(arg)})`, awaitPromise: true, returnByValue: true, userGesture: false });
+    if (exceptionDetails) throw new Error(exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text);
+    return result.value;
+  };
+  return { ...view, evaluate };
+}
+
 function differingPixels(a, b) {
   let n = 0;
   for (let i = 0; i < 320 * 200; ++i)
@@ -300,6 +321,7 @@ async function padKey(view, key) {
 }
 
 module.exports = {
+  firstGestureArgs, withoutGestures,
   places, decodePng, headlessShots, headlessTrace, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
   shownPicture, sharpProblems, differingPixels, waitForPicture, tap, click, tapElement, padKey, webDir, nativeZottel,
   engine: engines.engine, named, box, visible, waitUntil, messageOf, fill, sleep, spoken,

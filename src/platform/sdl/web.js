@@ -82,8 +82,8 @@ mergeInto(LibraryManager.library, {
         ZottelWeb.soundAllowed = true;
         if (!ZottelWeb.soundWanted) ZottelWeb.settle(context.suspend());
       };
-      // Browsers let sound start only from a gesture; this does it at every
-      // gesture in case the browser suspended it again.
+      // Browsers let sound start only from a gesture; this asks at every
+      // gesture in case the browser suspended it again (see gesture).
       ['pointerup', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
         window.addEventListener(type, ZottelWeb.gesture, { capture: true, passive: true });
       });
@@ -168,8 +168,43 @@ mergeInto(LibraryManager.library, {
       blocks.next = 0;
       blocks.base = null;
     },
+    // A gesture's resume() waits until the browser has drawn what the
+    // gesture changed: it holds WebKit's thread 20-40 ms, and the blocks
+    // rendered first after it, cold, another 100. Every engine still lets a
+    // resume queued this soon after a gesture start the sound (Firefox for
+    // some 300 ms, the others later too: docs/web.md). The resume follows
+    // the first frame drawn after both the gesture and every present since
+    // it, or 100 ms after the gesture at the latest (a fade presents at
+    // every frame; a hidden page has none).
+    resumeDue: false,
+    resumeFrame: 0,
+    resumeTimer: 0,
     gesture: function() {
-      if (ZottelWeb.soundWanted || !ZottelWeb.soundAllowed) ZottelWeb.resumeSound();
+      if (ZottelWeb.resumeDue || !(ZottelWeb.soundWanted || !ZottelWeb.soundAllowed)) return;
+      var context = ZottelWeb.context;
+      if (!context || context.state === 'running' || context.state === 'closed') return;
+      ZottelWeb.resumeDue = true;
+      ZottelWeb.resumeTimer = setTimeout(ZottelWeb.resumeDrawn, 100);
+      ZottelWeb.resumeAfterFrame();
+    },
+    resumeFrames: 0,
+    resumeAfterFrame: function() {
+      if (ZottelWeb.resumeFrame) cancelAnimationFrame(ZottelWeb.resumeFrame);
+      var asked = ++ZottelWeb.resumeFrames;
+      ZottelWeb.resumeFrame = requestAnimationFrame(function() {
+        ZottelWeb.resumeFrame = 0;
+        setTimeout(function() {
+          if (asked === ZottelWeb.resumeFrames) ZottelWeb.resumeDrawn();
+        }, 0);
+      });
+    },
+    resumeDrawn: function() {
+      if (!ZottelWeb.resumeDue) return;
+      ZottelWeb.resumeDue = false;
+      clearTimeout(ZottelWeb.resumeTimer);
+      if (ZottelWeb.resumeFrame) cancelAnimationFrame(ZottelWeb.resumeFrame);
+      ZottelWeb.resumeFrame = 0;
+      ZottelWeb.resumeSound();
     },
     resumeSound: function() {
       var context = ZottelWeb.context;
@@ -313,7 +348,9 @@ mergeInto(LibraryManager.library, {
     if (Module['onNoPicture']) Module['onNoPicture']();
   },
 
+  zottel_web_presented__deps: ['$ZottelWeb'],
   zottel_web_presented: function(lit) {
+    if (ZottelWeb.resumeDue) ZottelWeb.resumeAfterFrame();
     if (Module['onFrame']) Module['onFrame'](lit);
   },
 });
