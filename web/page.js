@@ -251,11 +251,25 @@
     var value = quoted.length ? quoted.pop() : values.length ? values.pop() : null;
     if (value && value.length > 40) value = value.slice(0, 40) + '…';
     say(value === null ? text('cannotStart') : text('refused', option[1] + (value ? '=' + value : '')));
+    sayBelow(complaint, 'en');
+  }
+
+  // Small print under the line, in its own language (lang) where known.
+  function sayBelow(line, lang) {
     var detail = document.createElement('small');
-    detail.lang = 'en';
-    detail.textContent = complaint;
+    if (lang) detail.lang = lang;
+    detail.textContent = line;
     message.appendChild(document.createElement('br'));
     message.appendChild(detail);
+  }
+
+  // What escaped the program, in one short line (no stack), for whoever
+  // looks into a failed start: "TypeError: null has no properties".
+  function thrownLine(thrown) {
+    var line = thrown instanceof Error || (thrown && thrown.message !== undefined) ?
+      (thrown.name ? thrown.name + ': ' : '') + thrown.message : String(thrown);
+    line = line.split('\n')[0];
+    return line.length > 160 ? line.slice(0, 160) + '…' : line;
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -569,13 +583,19 @@
       if (!started) failedToLoad('zottel.wasm');
       else say(text('stopped'));
     },
-    onProgramEnd: function (code) {
+    // thrown: what escaped main before its first wait (the browser's
+    // error event, which would name it, comes after the end).
+    onProgramEnd: function (code, thrown) {
       ended = true;
       timing.exitCode = code;
       if (code === 0) say(text('ended'));
       else if (noPicture) say(text('noPicture'));
       else if (lastError) sayRefusal(lastError.replace(/^zottel: /, ''));
       else say(text('errorCode', '', code));
+      if (code !== 0 && thrown !== undefined) {
+        console.error('Zottel ended by ' + thrownLine(thrown));
+        sayBelow(thrownLine(thrown));
+      }
       offerRecording();
       offerResults();
     },

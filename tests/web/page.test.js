@@ -284,6 +284,19 @@ test(web.named('an option the program refuses ends the run with a line naming it
   }
 });
 
+// An exception that escapes the program before its first wait (here the
+// canvas's, as a browser's failing WebGL might throw) ends the run with an
+// exit code: the line keeps what was thrown, short, for whoever looks into
+// it, and the console says it too.
+test(web.named('an exception that ends the run at its start is named under the line'), async () => {
+  const view = await web.openPage(session, {
+    inject: 'HTMLCanvasElement.prototype.getContext = function () { throw new TypeError("the canvas refused\\n  at a stack line"); };' });
+  const line = await messageOf(view);
+  assert.match(line, /^Zottel ist mit Fehler 1 beendet\.TypeError: the canvas refused$/);
+  assert.ok(view.log.some((said) => /Zottel ended by TypeError: the canvas refused$/.test(said)), view.log.join('\n'));
+  await view.close();
+});
+
 // page.js is the page's only script that says anything: when it does not
 // come, or cannot run, index.html's own lines say so.
 test(web.named('the page says so when its script cannot be loaded or run'), async () => {

@@ -35,16 +35,17 @@ mergeInto(LibraryManager.library, {
       Module['wake'] = function() {
         if (ZottelWeb.wakeUp) ZottelWeb.channel.port2.postMessage(0);
       };
-      // A run that ends before its first wait (a bad option, --help) ends
-      // here; one that ends later, when main's last return comes back.
+      // A run that ends before its first wait (a bad option, --help, an
+      // exception that escaped main: toThrow) ends here; one that ends
+      // later, when main's last return comes back.
       var quit = quit_;
       quit_ = function(status, toThrow) {
-        if (!Asyncify.currData) ZottelWeb.ended(status);
+        if (!Asyncify.currData) ZottelWeb.ended(status, toThrow instanceof ExitStatus ? undefined : toThrow);
         quit(status, toThrow);
       };
     },
-    ended: function(status) {
-      if (Module['onProgramEnd']) Module['onProgramEnd'](status);
+    ended: function(status, thrown) {
+      if (Module['onProgramEnd']) Module['onProgramEnd'](status, thrown);
     },
     // The page's sound (zottel_web_prepare_audio): whether the program has
     // any to play, and whether the browser has let it run yet.
