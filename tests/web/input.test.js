@@ -312,15 +312,7 @@ test(web.named(`the first tap starts the sound after the picture it changed is d
     await web.waitForPicture(view, reference.effectsOff, '"effekte aus" after the first tap');
     await web.waitUntil(view, () => Module.SDL2.audioContext.state === 'running', null,
                         'the sound started by the first tap (Firefox needs a sound server: tests/web/run.sh)');
-    await view.evaluate(() => {
-      const analyser = Module.SDL2.audioContext.createAnalyser();
-      Module.soundNode().connect(analyser);
-      window.zottelLoudest = () => {
-        const samples = new Float32Array(analyser.fftSize);
-        analyser.getFloatTimeDomainData(samples);
-        return samples.reduce((loudest, s) => Math.max(loudest, Math.abs(s)), 0);
-      };
-    });
+    await web.listenToSound(view);
     await web.waitUntil(view, () => zottelLoudest() > 0.01, null, 'the song heard after the first tap', 5000);
     const order = await view.evaluate(() => {
       const probe = window.zottelProbe, tap = probe.taps[0];

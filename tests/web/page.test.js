@@ -204,15 +204,7 @@ test(web.named('measures: the sound stops while nothing sounds and plays again w
   await web.click(view, web.places.musicSign);  // music off after a fade of 4 s
   await stateBecomes('running');
   await stateBecomes('suspended');
-  await view.evaluate(() => {
-    const analyser = Module.SDL2.audioContext.createAnalyser();
-    Module.soundNode().connect(analyser);
-    window.zottelLoudest = () => {
-      const samples = new Float32Array(analyser.fftSize);
-      analyser.getFloatTimeDomainData(samples);
-      return samples.reduce((loudest, s) => Math.max(loudest, Math.abs(s)), 0);
-    };
-  });
+  await web.listenToSound(view);
   await web.click(view, web.places.musicSign);  // music on: the title song again
   await stateBecomes('running');
   await web.waitUntil(view, () => zottelLoudest() > 0.01, null, 'the song heard', 5000);

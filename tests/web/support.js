@@ -272,6 +272,20 @@ async function withoutGestures(view) {
   return { ...view, evaluate };
 }
 
+// What the program plays, listened to at its sound node: afterwards
+// zottelLoudest() in the page gives the loudest sample now (0 to 1).
+function listenToSound(view) {
+  return view.evaluate(() => {
+    const analyser = Module.SDL2.audioContext.createAnalyser();
+    Module.soundNode().connect(analyser);
+    window.zottelLoudest = () => {
+      const samples = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(samples);
+      return samples.reduce((loudest, s) => Math.max(loudest, Math.abs(s)), 0);
+    };
+  });
+}
+
 function differingPixels(a, b) {
   let n = 0;
   for (let i = 0; i < 320 * 200; ++i)
@@ -321,7 +335,7 @@ async function padKey(view, key) {
 }
 
 module.exports = {
-  firstGestureArgs, withoutGestures,
+  firstGestureArgs, withoutGestures, listenToSound,
   places, decodePng, headlessShots, headlessTrace, game1Tasks, startBrowser, openPage, pictureRect, pagePoint,
   shownPicture, sharpProblems, differingPixels, waitForPicture, tap, click, tapElement, padKey, webDir, nativeZottel,
   engine: engines.engine, named, box, visible, waitUntil, messageOf, fill, sleep, spoken,
