@@ -278,20 +278,26 @@ for (const mode of modes) {
 // milliseconds, and its first blocks for a hundred more. Every engine's rule
 // for sound must still count it as the gesture (Chromium's as a desktop's,
 // web.firstGestureArgs).
+//
+// In order, not by the clock (WebKit's counts whole milliseconds): the
+// pictures presented (page.js counts them) by the tap, and by the browser's
+// last frame before each resume().
 function watchResumes() {
-  window.zottelProbe = { taps: [], frames: [], resumes: [] };
+  window.zottelProbe = { tapPresents: -1, framePresents: 0, resumes: [] };
   const probe = window.zottelProbe;
+  const presents = () => (window.zottelTiming ? zottelTiming.frames : 0);
   const frame = () => {
-    probe.frames.push(performance.now());
-    if (probe.frames.length > 600) probe.frames.shift();
+    probe.framePresents = presents();
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
-  ['pointerdown', 'mousedown'].forEach((type) => window.addEventListener(type, () => probe.taps.push(performance.now()), true));
+  ['pointerdown', 'mousedown'].forEach((type) => window.addEventListener(type, () => {
+    if (probe.tapPresents < 0) probe.tapPresents = presents();
+  }, true));
   const Context = window.AudioContext || window.webkitAudioContext;
   const resume = Context.prototype.resume;
   Context.prototype.resume = function () {
-    probe.resumes.push(performance.now());
+    if (probe.tapPresents >= 0) probe.resumes.push({ presents: presents(), drawn: probe.framePresents });
     return resume.apply(this, arguments);
   };
 }
@@ -314,15 +320,11 @@ test(web.named(`the first tap starts the sound after the picture it changed is d
                         'the sound started by the first tap (Firefox needs a sound server: tests/web/run.sh)');
     await web.listenToSound(view);
     await web.waitUntil(view, () => zottelLoudest() > 0.01, null, 'the song heard after the first tap', 5000);
-    const order = await view.evaluate(() => {
-      const probe = window.zottelProbe, tap = probe.taps[0];
-      const shown = zottelTiming.frameTimes.find((at) => at > tap);
-      const drawn = probe.frames.find((at) => at > shown);
-      return { resumes: probe.resumes.filter((at) => at >= tap).map((at) => at - tap), shown: shown - tap, drawn: drawn - tap };
-    });
-    assert.ok(order.resumes.length ? order.resumes[0] > order.drawn : !!driverGestures,
-              `resume() at ${order.resumes.map((at) => at.toFixed(1))} ms after the tap; its picture shown at ` +
-              `${order.shown.toFixed(1)} ms, drawn at ${order.drawn.toFixed(1)} ms`);
+    const probe = await view.evaluate(() => window.zottelProbe);
+    const first = probe.resumes[0];
+    assert.ok(first ? first.drawn > probe.tapPresents : !!driverGestures,
+              `${probe.tapPresents} pictures presented by the tap; by its first resume() ` +
+              (first ? `${first.presents} presented, ${first.drawn} drawn` : 'none'));
     await view.close();
   } finally {
     await own.close();
