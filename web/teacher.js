@@ -252,7 +252,15 @@
     linkField.value = link;
     showQr(link);
     document.getElementById('try').href = link;
-    document.getElementById('save').href = URL.createObjectURL(new Blob([input.value], { type: 'text/plain' }));
+    save(input.value);
+  }
+
+  // The save link's file: a check comes with every change of the text, so
+  // the file made for the text before is let go.
+  function save(text) {
+    var link = document.getElementById('save');
+    if (link.href.indexOf('blob:') === 0) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
   }
 
   // The game refuses a lesson of more bytes than this, and every character

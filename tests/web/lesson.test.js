@@ -77,6 +77,18 @@ test(web.named('the teacher\'s page shows each problem by its line and makes a l
     await fill(view, lesson);
     await web.waitUntil(view, () => !document.getElementById('share').hidden, null, 'the class link');
     assert.deepStrictEqual(await problems(view), []);
+    // The save link holds the lesson; the file made for the text before is let go.
+    const saved = () => view.evaluate(async () => {
+      const href = document.getElementById('save').href;
+      return { href, text: await (await fetch(href)).text() };
+    });
+    const first = await saved();
+    assert.strictEqual(first.text, lesson);
+    await fill(view, lesson + '# again\n');
+    await web.waitUntil(view, (href) => document.getElementById('save').href !== href, first.href, 'a new save link');
+    assert.strictEqual((await saved()).text, lesson + '# again\n');
+    assert.strictEqual(await view.evaluate((href) => fetch(href).then(() => 'kept', () => 'let go'), first.href),
+                       'let go');
     const classLink = await link(view);
     assert.strictEqual(classLink, view.address + '?lesson=name_Einmaleins_2_5_10~spiel_1~operations_*_/~' +
                        'factors_2_5_10~numbers_1_to_10~experte:_factors_0_1_2_5_10~spiel_2~operations_*~' +
