@@ -8,6 +8,7 @@
 
 #include "output/output_file.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/wav_header.h"
 
 namespace Machine {
 namespace {
@@ -63,7 +64,9 @@ private:
         const uint64_t rendered = Audio::FramesRendered();
         uint64_t due = target > rendered ? target - rendered : 0;
         while (due > 0) {
-            const auto n = static_cast<uint32_t>(std::min<uint64_t>(due, buffer.size()));
+            if (frames_ == Audio::kWavMostFrames) return Full();
+            const auto n = static_cast<uint32_t>(
+                std::min<uint64_t>({due, buffer.size(), Audio::kWavMostFrames - frames_}));
             Audio::Render(buffer.data(), n);
             if (std::fwrite(buffer.data(), sizeof(int16_t), n, file_.Stream()) != n) return false;
             frames_ += n;
@@ -71,17 +74,23 @@ private:
         }
         return !std::ferror(file_.Stream());
     }
+    // A file that holds all a WAV can keeps its sound and takes no more; the
+    // run goes on without it.
+    bool Full() {
+        if (!full_)
+            std::fprintf(stderr, "zottel: --wav %s is full: it holds the run's first 13 h 31 min\n",
+                         path_.c_str());
+        full_ = true;
+        return !std::ferror(file_.Stream());
+    }
     // The sizes are filled in at the end; a device written directly (such
     // as /dev/null) keeps the first header.
     bool WriteHeader(uint64_t frames) {
-        const auto data = static_cast<uint32_t>(std::min<uint64_t>(frames * 2, 0xFFFFFFF0u));
-        const uint32_t rate = Audio::kSampleRateHz;
-        const uint32_t fields[] = {0x46464952, 36 + data, 0x45564157, 0x20746D66, 16,  0x00010001,
-                                   rate,       rate * 2,  0x00100002, 0x61746164, data};
+        const auto fields = Audio::WavHeader(frames);
         std::FILE* file = file_.Stream();
         if (frames > 0 && !file_.Replaces()) return std::fflush(file) == 0;
         if (std::fseek(file, 0, SEEK_SET) != 0) return false;
-        const bool ok = std::fwrite(fields, sizeof fields, 1, file) == 1;
+        const bool ok = std::fwrite(fields.data(), sizeof fields, 1, file) == 1;
         return std::fseek(file, 0, SEEK_END) == 0 && ok && std::fflush(file) == 0;
     }
     std::string Failure() const {
@@ -90,6 +99,7 @@ private:
     std::string path_;
     Output::File file_;
     uint64_t frames_ = 0;
+    bool full_ = false;
 };
 
 class HeadlessHost : public Host {
