@@ -283,8 +283,15 @@
   // lesson and the results); the rest (a shared link's fbclid or
   // utm_source, ?help, ?fullscreen, the desktop's files) is named in the
   // console and left out, so that the game still starts.
+  // A switch may come as ?no-mouse=1 (or true, yes, on) as well, and is
+  // left out as ?no-mouse=0 (or false, no, off).
+  var SWITCH_OFF = /^(0|false|no|off)$/i;
+  function switchOn(name) {
+    return new URLSearchParams(location.search).getAll(name).some(function (v) { return !SWITCH_OFF.test(v); });
+  }
   var PAGE_OPTIONS = ['seed', 'no-mouse', 'square-pixels', 'lang', 'record', 'heap',
                       'no-music-driver', 'tasks'];
+  var SWITCHES = ['no-mouse', 'square-pixels', 'no-music-driver'];
   function argumentsFromAddress(search) {
     var args = [];
     var ignored = [];
@@ -294,6 +301,12 @@
         ignored.push(name);
         return;
       }
+      var isSwitch = SWITCHES.indexOf(name) >= 0;
+      if (isSwitch && SWITCH_OFF.test(value)) {
+        ignored.push(name + '=' + value);
+        return;
+      }
+      if (isSwitch && /^(1|true|yes|on)$/i.test(value)) value = '';
       args.push('--' + name);
       if (value !== '') args.push(value);
     });
@@ -369,7 +382,7 @@
   var turnHint = document.getElementById('turn-hint');
   turnHint.textContent = text('turnHint');
   function showTurnHint(room) {
-    var aspect = /(^|[?&])square-pixels(=|&|$)/.test(location.search) ? 320 / 200 : 320 / 240;
+    var aspect = switchOn('square-pixels') ? 320 / 200 : 320 / 240;
     var upright = Math.min(room.width, room.height * aspect);
     var besidePad = (padShown ? document.getElementById('pad').offsetWidth : 104) + 16;
     var lying = Math.min(innerHeight - besidePad, innerWidth * aspect);

@@ -94,13 +94,16 @@ test(web.named('keys of a physical keyboard reach the program'), async () => {
   const reference = web.headlessShots(['wait', 'ticks 1', 'shot options', `type ${right}`, `type ${down}`,
                                        'key enter', 'wait', 'ticks 1', 'shot menu'],
                                       { options: ['--no-mouse'] });
-  const view = await web.openPage(session, { query: '?no-mouse' });
-  await web.waitForPicture(view, reference.options, 'the options screen');
-  for (const key of right) await view.press('Digit' + key);
-  for (const key of down) await view.press('Numpad' + key);
-  await view.press('Enter');
-  await web.waitForPicture(view, reference.menu, 'the menu, reached by keys');
-  await view.close();
+  // A switch in the address, bare or with a value meaning yes.
+  for (const query of ['?no-mouse', '?no-mouse=1']) {
+    const view = await web.openPage(session, { query });
+    await web.waitForPicture(view, reference.options, `the options screen of ${query}`);
+    for (const key of right) await view.press('Digit' + key);
+    for (const key of down) await view.press('Numpad' + key);
+    await view.press('Enter');
+    await web.waitForPicture(view, reference.menu, `the menu, reached by keys, of ${query}`);
+    await view.close();
+  }
 });
 
 // The picture at the largest whole scale, centred, 4:3 unless square pixels
@@ -249,9 +252,14 @@ test(web.named('a file that cannot be downloaded is named in one line'), async (
 // A link shared through a messenger gets parameters of its own; options that
 // make no sense in a page are left out too: the game starts all the same.
 test(web.named('parameters that are not the game\'s are left out and named in the console'), async () => {
-  const view = await web.openPage(session, { query: '?fbclid=abc&utm_source=chat&help&fullscreen&seed=2' });
+  // A switch with a value meaning no is left out as well.
+  const view = await web.openPage(session,
+                                  { query: '?fbclid=abc&utm_source=chat&help&fullscreen&seed=2&square-pixels=off' });
   await web.waitForPicture(view, options, 'the options screen');
-  assert.ok(view.log.some((line) => /left out: fbclid, utm_source, help, fullscreen$/.test(line)), view.log.join('\n'));
+  assert.ok(view.log.some((line) => /left out: fbclid, utm_source, help, fullscreen, square-pixels=off$/.test(line)),
+            view.log.join('\n'));
+  const r = await web.pictureRect(view);
+  assert.ok(Math.abs(r.h * 320 - r.w * 240) < 320, `4:3, not square pixels: ${r.w} x ${r.h}`);
   await view.close();
 });
 

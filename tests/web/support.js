@@ -79,7 +79,8 @@ async function openPage(session, { init = null, locale = 'de-DE', inject = '', .
   const languages = `Object.defineProperty(navigator, 'languages', { get: () => [${JSON.stringify(locale)}] });` +
                     `Object.defineProperty(navigator, 'language', { get: () => ${JSON.stringify(locale)} });`;
   const view = await session.open({ ...options, locale, inject: languages + (init ? `(${init})();` : '') + inject });
-  view.squarePixels = /square-pixels/.test(options.query || '');
+  view.squarePixels = new URLSearchParams(options.query || '').getAll('square-pixels')
+    .some((value) => !/^(0|false|no|off)$/i.test(value));
   return view;
 }
 
