@@ -97,14 +97,12 @@ check() {  # SERVER: one program through it
 passed=0 failed=0 tried=0
 for server in pulseaudio pipewire; do
   case $server in
-    pulseaudio) command -v pulseaudio >/dev/null && command -v pactl >/dev/null || continue ;;
-    pipewire) command -v wireplumber >/dev/null && command -v pw-record >/dev/null || continue ;;
+    pulseaudio) command -v pulseaudio >/dev/null && command -v pactl >/dev/null || continue
+      start=(start_sound_server "$PWD/pulse") ;;
+    pipewire) command -v wireplumber >/dev/null && command -v pw-record >/dev/null || continue
+      start=(start_pipewire_server "$PWD/pipewire") ;;
   esac
   tried=$((tried + 1))
-  case $server in
-    pulseaudio) start=(start_sound_server "$PWD/pulse") ;;
-    pipewire) start=(start_pipewire_server "$PWD/pipewire") ;;
-  esac
   if ! "${start[@]}"; then
     failed=$((failed + 1))
     echo "FAILED: $server: the server does not start"

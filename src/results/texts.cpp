@@ -1,6 +1,6 @@
 #include "results/texts.h"
 
-#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace Results {
@@ -45,13 +45,12 @@ bool HasDigit(std::string_view text) {
 
 // Spiel 8's answer: the number of exchanges the child made.
 std::string SwapsText(const Words& words, std::string_view typed) {
-    const bool number =
-        !typed.empty() && typed.size() <= 5 &&
-        std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!number) return Fill(words.Swaps.Many, {{"n", typed}});
-    int n = 0;
-    for (char c : typed) n = n * 10 + (c - '0');
-    return Count(words.Swaps, n);
+    unsigned n = 0;
+    const char* end = typed.data() + typed.size();
+    const auto [stop, ec] = std::from_chars(typed.data(), end, n);
+    if (typed.empty() || typed.size() > 5 || ec != std::errc() || stop != end)
+        return Fill(words.Swaps.Many, {{"n", typed}});
+    return Count(words.Swaps, static_cast<int>(n));
 }
 
 }  // namespace
